@@ -1,0 +1,56 @@
+// The display emulator: draws what arrives on the line, and the program's
+// built-in screens, into a window of one text page. It keeps its own cursor
+// and attribute, writes cells straight into the video memory and uses the
+// rectangle service for clearing and scrolling.
+#pragma once
+#include <cstdint>
+
+#include "host/text.h"
+
+namespace DisplayEmulator {
+
+enum class EscState : int16_t { Normal = 0, AfterEsc = 1, InCsi = 2 };
+enum class MusicState : int16_t { None = 0, AfterM = 1, Collecting = 2 };
+
+// A tune longer than this is dropped: a music sequence that never ends must
+// not swallow the line for ever.
+constexpr size_t kMaxMusicText = 4096;
+
+struct State {
+  int16_t cursorCol = 1, cursorRow = 1;
+  int16_t winLeft = 1, winTop = 1, winRight = 80, winBottom = 25;
+  int16_t savedCol = 1, savedRow = 1;
+  uint8_t attribute = 7;
+  uint8_t colourMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  uint32_t pageStart = 0;  // 16 bits on an 80 x 25 screen; wider for tall pages
+  uint32_t rowStride = 160;
+  uint32_t cursorCell = 0;
+  bool monochrome = false;
+  uint16_t crtcIndexPort = 0x3D4;
+  int16_t cursorTracking = -1;
+  int16_t musicEnabled = -1;
+  EscState escState = EscState::Normal;
+  MusicState musicState = MusicState::None;
+  int16_t params[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  int16_t paramCount = 0;
+  int16_t paramValue = 0;
+  bool paramDigits = false;
+  Text musicText;
+};
+
+// The one emulator of the program.
+State& state();
+
+void init();
+void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
+void placeCursor();
+void clearWindow();
+void scrollUp();
+void setCursorTracking(int16_t flag);
+void setMusicEnabled(int16_t value);
+void putChar(int16_t code);
+void putString(const Text& text);
+void playMusic(const Text& tune);
+void reportCursor();
+
+}  // namespace DisplayEmulator

@@ -1,0 +1,27 @@
+// Data files in the current directory: comma-separated items, texts written
+// quoted, CR LF ending a record. One implementation for every host.
+#pragma once
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+#include "host/text.h"
+
+namespace DataFile {
+enum class Mode { Read, Write };
+using Item = std::variant<int16_t, Text>;
+
+// Write creates or empties the file. 53 when a file to read does not exist;
+// errno is mapped to 61 62 64 70 75 76. 52 for a bad channel or one in use.
+void open(const Text& name, Mode mode, int channel);
+// Item reading rules: blanks skipped, quoted or unquoted texts, a line end
+// ends an item, character 26 ends the file (62 "Input past end of file").
+// A number outside -32768..32767 raises 6.
+int16_t readNumber(int channel);
+Text readText(int channel);
+// Items separated by commas, numbers in decimal, texts in double quotes,
+// then CR LF.
+void writeRecord(int channel, const std::vector<Item>& items);
+void close(int channel);
+void closeAll();
+}  // namespace DataFile

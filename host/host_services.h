@@ -1,0 +1,22 @@
+// Programs, the shell and the end of the program. Implemented by each host.
+#pragma once
+#include <vector>
+
+#include "host/text.h"
+
+namespace Host {
+// The command line as its words (program, then arguments). The words joined
+// by single blanks may be at most 124 characters (else 5). Waits for the end;
+// the status is ignored. 7 or 5 when no child can start.
+void runCommand(const std::vector<Text>& words);
+// The interactive command interpreter until the user leaves it.
+void runShell();
+// Closes every file and the line.
+void closeAll();
+// Closes all and ends the program with status 0 (throws ProgramExit).
+[[noreturn]] void exit();
+}  // namespace Host
+
+// Joins words with single blanks: the command line as the user would read it.
+Text joinCommandWords(const std::vector<Text>& words);
+constexpr size_t kMaxCommandLine = 124;

@@ -1,0 +1,29 @@
+// The keyboard as the host delivers it, below the console's soft keys.
+#pragma once
+#include <cstdint>
+#include <optional>
+
+// ch != 0: an ordinary key giving that CP437 byte (Enter 13, Backspace 8,
+// Tab 9, Esc 27). ch == 0: an extended key with its PC scan code
+// (F1-F10 59-68, F11 133, F12 134, Up 72, Down 80, Left 75, Right 77, Home 71,
+// End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Alt+letter the letter's code).
+struct KeyEvent {
+  uint8_t ch = 0;
+  uint8_t scan = 0;
+};
+
+namespace ScanCode {
+constexpr uint8_t F1 = 59, F8 = 66, F9 = 67, F10 = 68, F11 = 133, F12 = 134;
+constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
+                  PgDn = 81, Ins = 82, Del = 83;
+}  // namespace ScanCode
+
+// Implemented by each host.
+namespace Keyboard {
+// Never waits (the host may refresh its screen here).
+std::optional<KeyEvent> poll();
+// True when a key is waiting; does not take it.
+bool keyWaiting();
+// Waits for a key and takes it.
+KeyEvent wait();
+}  // namespace Keyboard

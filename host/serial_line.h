@@ -1,0 +1,24 @@
+// The serial line, channel 1. Implemented by each host over the shared device
+// text checks (device_text.h) and receive buffer (receive_buffer.h).
+#pragma once
+#include "host/text.h"
+
+namespace SerialLine {
+// comSpec, optionally followed by ",RB" and a size ("com1:2400,N,8,1,RB3072").
+// Raises DTR and RTS, waits up to 10 s for DSR. Errors: 64 bad device text,
+// 68 no such port or in use, 70 not permitted, 24 DSR late.
+void open(const Text& deviceText);
+// A byte waits. 52 when the line is not open.
+bool dataWaiting();
+// Waits for that many bytes. A recorded receive error (57, 69) is raised
+// before any byte is taken. 52 when the line is not open.
+Text read(int count);
+// The bytes as passed; the line end is one carriage return. Each byte waits
+// up to 1 s for CTS and DSR (24). 52 when not open.
+void send(const Text& text, bool lineEnd);
+// Lets queued bytes go, drops DTR and RTS. Closing a closed line does nothing.
+void close();
+// Not an operation the program's procedures use; the terminal's closed-line
+// handling asks it.
+bool isOpen();
+}  // namespace SerialLine

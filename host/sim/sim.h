@@ -1,0 +1,129 @@
+// The simulated host: deterministic, virtual-time implementations of every
+// host service, for tests and benchmarks. Nothing here sleeps or touches a
+// real device; data files live in the current directory (tests chdir into a
+// temporary one, see TempDir).
+//
+// Virtual time runs in microseconds from the moment set with setTimeOfDay.
+// Keys and line bytes are scripted at virtual times. When the program polls
+// the keyboard and nothing is due, time moves on to the next scripted event;
+// once nothing more is scripted the run ends by throwing SimEnd (or at the
+// stop time, if one is set).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/keyboard.h"
+#include "host/text.h"
+
+struct SimEnd {};
+
+namespace Sim {
+
+using Micros = int64_t;
+constexpr Micros kSecond = 1000000;
+// One clock tick of 1/18.2 s in microseconds (rounded).
+constexpr Micros ticks(double n) { return static_cast<Micros>(n * 1000000.0 / 18.2 + 0.5); }
+
+// Everything back to program start: video 80 x 25 colour, console, trap,
+// clock at 12:00:00.00, no scripts, no records, devices present and ready.
+void reset();
+
+// Virtual time.
+void setTimeOfDay(double secondsSinceMidnight);  // sets now() = 0 at that time
+Micros now();
+void advance(Micros by);
+// The run ends (SimEnd) at the first poll, pause or wait at or after `at`.
+void stopAt(Micros at);
+// Consecutive empty key polls with nothing due before time jumps to the next
+// scripted event (each empty poll costs `costPerPoll` of virtual time).
+void setIdlePolls(int polls, Micros costPerPoll);
+
+// Keyboard script.
+void keyAt(Micros at, KeyEvent key);
+void keysAt(Micros at, const Text& cp437Keys);        // ordinary keys, one per byte
+void functionKeyAt(Micros at, int n);                 // F1..F12
+void extendedKeyAt(Micros at, uint8_t scan);
+int keysPending();
+
+// Serial line script and state.
+void lineBytesAt(Micros at, const Text& bytes);       // arrive at that time
+void lineErrorAt(Micros at, int number);              // 57 or 69 recorded then
+void setPortPresent(int port, bool present);          // absent: open raises 68
+void setDsr(bool on);                                 // off: open waits 10 s, raises 24
+void setCts(bool on);                                 // off: send waits 1 s, raises 24
+struct SentByte {
+  Micros at;
+  uint8_t byte;
+};
+const std::vector<SentByte>& sent();
+Text sentText();                                      // the bytes alone
+void clearSent();
+struct LineEvent {
+  Micros at;
+  std::string what;  // "open <device text>", "close"
+};
+const std::vector<LineEvent>& lineEvents();
+size_t receiveBufferCapacity();
+
+// Commands, shells, sound.
+struct Command {
+  Micros at;
+  std::vector<Text> words;
+};
+const std::vector<Command>& commands();
+int shellsRun();
+void failNextCommand(int hostErrorNumber);            // next runCommand/runShell raises it
+struct ToneRecord {
+  Micros at;
+  double hertz;
+  double ticks;
+};
+const std::vector<ToneRecord>& tones();
+int beeps();
+struct TuneRecord {
+  Micros at;
+  Text tune;
+};
+const std::vector<TuneRecord>& tunes();
+void failNextTune(int hostErrorNumber);
+
+// Video.
+void setMonochrome(bool mono);                        // video mode 7 before start-up
+struct PortWrite {
+  uint16_t port;
+  uint8_t value;
+};
+const std::vector<PortWrite>& portWrites();
+
+// Program end.
+int exitCount();
+// The report shown for an untrapped error, empty when none.
+const Text& untrappedReport();
+
+// Reading the screen: the cell of a page (1-based row and column).
+uint8_t charAt(int page, int row, int column);
+uint8_t attrAt(int page, int row, int column);
+// The characters of a row as CP437 text, columns from..to inclusive.
+Text rowText(int page, int row, int from = 1, int to = 80);
+// The row converted to UTF-8, handy in test failure messages.
+std::string rowUtf8(int page, int row);
+
+}  // namespace Sim
+
+// A temporary working directory for the life of the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+
+ private:
+  std::string path_;
+  std::string previous_;
+};

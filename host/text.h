@@ -1,0 +1,18 @@
+// Texts inside the program are code page 437 byte strings.
+#pragma once
+#include <string>
+
+using Text = std::string;
+
+// A text from UTF-8 source to CP437 bytes ("┌─┐" becomes 218 196 191).
+// Characters with no CP437 form are dropped.
+Text cp437(const char* utf8);
+inline Text cp437(const std::string& utf8) { return cp437(utf8.c_str()); }
+
+// One CP437 byte as the Unicode character it shows (0-31 and 127 as their PC
+// glyphs, not as control characters).
+char32_t cp437ToUnicode(unsigned char byte);
+// The CP437 byte of a Unicode character, or -1 when CP437 has none.
+int unicodeToCp437(char32_t ch);
+// Appends the UTF-8 form of a Unicode character.
+void appendUtf8(std::string& out, char32_t ch);
