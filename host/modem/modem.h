@@ -1,0 +1,23 @@
+// A virtual Hayes-style modem that dials telnet BBSes over TCP. The serial
+// line uses it as a device with no modem lines: the terminal reads and writes
+// one end of a socketpair, and the modem answers AT commands on the other.
+//
+// Dial strings: "ATDT host", "ATDT host:port" (port 23 by default),
+// "ATDT [::1]:2323"; a leading "=" ("ATDT=host:port") dials plain TCP with no
+// telnet protocol. ORVANE_MODEM_PACE=1 in the environment paces received bytes
+// at the line speed (bits per second / 10 bytes per second).
+#pragma once
+
+namespace Modem {
+struct Options {
+  int lineSpeed = 2400;
+  bool pace = false;
+};
+// Starts a virtual modem and returns the terminal's end of a socketpair
+// (AF_UNIX, SOCK_STREAM). The modem runs on its own thread(s) until that end
+// is closed, which is the DTR drop: any call is hung up. Raises nothing;
+// returns -1 with errno set when no socketpair/thread can be made.
+int open(const Options& options);
+// Options with pacing taken from ORVANE_MODEM_PACE ("1" switches it on).
+Options optionsFromEnvironment(int lineSpeed);
+}  // namespace Modem
