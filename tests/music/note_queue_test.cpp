@@ -1,0 +1,148 @@
+// The speaker's queue on a virtual clock: when notes start, when the caller
+// gets control back, and the 32-note room for background music.
+#include "host/music/note_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/host_error.h"
+
+namespace {
+
+using NoteQueue::Micros;
+
+Micros virtualNow = 0;
+struct Sounded {
+  Micros at;
+  Music::Note note;
+};
+std::vector<Sounded> sounded;
+
+NoteQueue::Output virtualOutput() {
+  return {[] { return virtualNow; },
+          [](Micros at) {
+            if (at > virtualNow) virtualNow = at;
+          },
+          [](const Music::Note& note, Micros at) {
+            sounded.push_back({at, note});
+          }};
+}
+
+class NoteQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    NoteQueue::reset();
+    virtualNow = 1000;  // not zero, so start times are not mistaken for defaults
+    sounded.clear();
+  }
+  int hostError(auto&& run) {
+    try {
+      run();
+    } catch (const HostError& error) {
+      return error.number;
+    }
+    return 0;
+  }
+};
+
+TEST_F(NoteQueueTest, ForegroundTuneReturnsWhenItHasSounded) {
+  NoteQueue::playTune("CDE", virtualOutput());
+  ASSERT_EQ(sounded.size(), 3u);
+  EXPECT_EQ(sounded[0].at, 1000);
+  EXPECT_EQ(sounded[1].at, 501000);
+  EXPECT_EQ(sounded[2].at, 1001000);
+  EXPECT_EQ(virtualNow, 1501000);
+  EXPECT_EQ(NoteQueue::waiting(virtualNow), 0u);
+}
+
+TEST_F(NoteQueueTest, BackgroundTuneReturnsAtOnceAndAToneFollowsIt) {
+  NoteQueue::playTune("MB CDE", virtualOutput());
+  EXPECT_EQ(virtualNow, 1000);
+  EXPECT_EQ(NoteQueue::waiting(virtualNow), 3u);
+  NoteQueue::tone(3140, 1.25, virtualOutput());
+  ASSERT_EQ(sounded.size(), 4u);
+  EXPECT_EQ(sounded[3].at, 1501000);
+  EXPECT_NEAR(sounded[3].note.hertz, 3140, 1e-9);
+  EXPECT_EQ(virtualNow, 1501000 + Micros{68681});
+}
+
+TEST_F(NoteQueueTest, BackgroundWaitsForRoomPast32Notes) {
+  Text tune = "MB";
+  for (int i = 0; i < 40; ++i) tune += "C";
+  NoteQueue::playTune(tune, virtualOutput());
+  // The 33rd note waits for the first to end, ..., the 40th for the 8th.
+  EXPECT_EQ(virtualNow, 1000 + 8 * Micros{500000});
+  EXPECT_EQ(NoteQueue::waiting(virtualNow), 32u);
+  ASSERT_EQ(sounded.size(), 40u);
+  for (size_t i = 0; i < sounded.size(); ++i) EXPECT_EQ(sounded[i].at, 1000 + Micros(i) * 500000);
+}
+
+TEST_F(NoteQueueTest, ModeMayChangeWithinATune) {
+  NoteQueue::playTune("C MB D E", virtualOutput());
+  EXPECT_EQ(virtualNow, 501000);  // back after C; D and E go on in the background
+  EXPECT_EQ(NoteQueue::waiting(virtualNow), 2u);
+
+  NoteQueue::reset();
+  sounded.clear();
+  NoteQueue::playTune("MB C MF D", virtualOutput());
+  EXPECT_EQ(virtualNow, 501000 + 1000000);  // D follows C and is waited for
+}
+
+TEST_F(NoteQueueTest, FaultyTunePlaysThePartBeforeTheFaultThenRaises5) {
+  EXPECT_EQ(hostError([] { NoteQueue::playTune("C D X E", virtualOutput()); }), 5);
+  EXPECT_EQ(sounded.size(), 2u);
+  EXPECT_EQ(virtualNow, 1001000);
+
+  sounded.clear();
+  EXPECT_EQ(hostError([] { NoteQueue::playTune("MB C Q", virtualOutput()); }), 5);
+  EXPECT_EQ(sounded.size(), 1u);
+  EXPECT_EQ(virtualNow, 1001000);  // background: raised at once
+}
+
+TEST_F(NoteQueueTest, SettingsLastFromTuneToTune) {
+  NoteQueue::playTune("O2 L8", virtualOutput());
+  NoteQueue::playTune("A", virtualOutput());
+  ASSERT_EQ(sounded.size(), 1u);
+  EXPECT_NEAR(sounded[0].note.hertz, 220.0, 0.05);
+  EXPECT_EQ(virtualNow, 1000 + 250000);
+  NoteQueue::reset();
+  EXPECT_EQ(NoteQueue::settings().octave, 4);
+  EXPECT_EQ(NoteQueue::settings().length, 4);
+}
+
+TEST_F(NoteQueueTest, ToneAndBeep) {
+  NoteQueue::tone(3140, 1.25, virtualOutput());
+  NoteQueue::beep(virtualOutput());
+  ASSERT_EQ(sounded.size(), 2u);
+  EXPECT_NEAR(sounded[0].note.soundSeconds, 1.25 / 18.2, 1e-9);
+  EXPECT_FALSE(sounded[0].note.background);
+  EXPECT_NEAR(sounded[1].note.hertz, 800, 1e-9);
+  EXPECT_NEAR(sounded[1].note.soundSeconds, 0.25, 1e-9);
+  EXPECT_EQ(sounded[1].at, 1000 + 68681);
+  EXPECT_EQ(virtualNow, 1000 + 68681 + 250000);
+}
+
+TEST_F(NoteQueueTest, ToneArgumentsOutOfRangeRaise5) {
+  struct Case {
+    double hertz, ticks;
+  };
+  for (Case c : {Case{36.9, 1}, Case{32768, 1}, Case{440, -1}, Case{440, 65536}}) {
+    EXPECT_EQ(hostError([&] { NoteQueue::tone(c.hertz, c.ticks, virtualOutput()); }), 5)
+        << c.hertz << " Hz " << c.ticks << " ticks";
+  }
+  EXPECT_TRUE(sounded.empty());
+  NoteQueue::tone(440, 0, virtualOutput());
+  EXPECT_TRUE(sounded.empty());
+  EXPECT_EQ(virtualNow, 1000);
+}
+
+TEST_F(NoteQueueTest, AfterTheQueueRunsDryANoteStartsNow) {
+  NoteQueue::playTune("MB C", virtualOutput());
+  virtualNow += 2000000;
+  NoteQueue::playTune("MF D", virtualOutput());
+  ASSERT_EQ(sounded.size(), 2u);
+  EXPECT_EQ(sounded[1].at, 2001000);
+}
+
+}  // namespace
