@@ -4,11 +4,11 @@
 #include "host/text.h"
 
 struct DeviceSpec {
-  int port = 1;            // 1 or 2
+  int port = 1;  // 1 or 2
   int speed = 2400;
-  char parity = 'N';       // N E O S M
+  char parity = 'N';  // N E O S M
   int dataBits = 8;
-  int stopBits2x = 2;      // 2 = 1 stop bit, 3 = 1.5, 4 = 2
+  int stopBits2x = 2;  // 2 = 1 stop bit, 3 = 1.5, 4 = 2
   int receiveBuffer = 512;
 };
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "host/host_error.h"
+#include "host/text.h"
 
 namespace ErrorTrap {
 using Handler = void (*)();
@@ -26,6 +27,10 @@ void reset();
 // procedure's name, then "Hit any key to return to system"; a key ends the
 // program with status 1.
 void dispatch(const HostError& error, const char* procedure);
+
+// Implemented by each host: the untrapped report ("Device timeout in
+// openLine") has just been printed and its key wait begins.
+void reportShown(const Text& report);
 }  // namespace ErrorTrap
 
 // Runs one step of a procedure. A HostError raised inside it goes to the trap;

@@ -9,7 +9,7 @@
 namespace Video {
 
 struct Geometry {
-  int mode = 3;            // 3 colour, 7 monochrome
+  int mode = 3;  // 3 colour, 7 monochrome
   int columns = 80;
   int rows = 25;
   uint32_t pageSize = 4096;

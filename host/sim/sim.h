@@ -41,23 +41,23 @@ void setIdlePolls(int polls, Micros costPerPoll);
 
 // Keyboard script.
 void keyAt(Micros at, KeyEvent key);
-void keysAt(Micros at, const Text& cp437Keys);        // ordinary keys, one per byte
-void functionKeyAt(Micros at, int n);                 // F1..F12
+void keysAt(Micros at, const Text& cp437Keys);  // ordinary keys, one per byte
+void functionKeyAt(Micros at, int n);           // F1..F12
 void extendedKeyAt(Micros at, uint8_t scan);
 int keysPending();
 
 // Serial line script and state.
-void lineBytesAt(Micros at, const Text& bytes);       // arrive at that time
-void lineErrorAt(Micros at, int number);              // 57 or 69 recorded then
-void setPortPresent(int port, bool present);          // absent: open raises 68
-void setDsr(bool on);                                 // off: open waits 10 s, raises 24
-void setCts(bool on);                                 // off: send waits 1 s, raises 24
+void lineBytesAt(Micros at, const Text& bytes);  // arrive at that time
+void lineErrorAt(Micros at, int number);         // 57 or 69 recorded then
+void setPortPresent(int port, bool present);     // absent: open raises 68
+void setDsr(bool on);                            // off: open waits 10 s, raises 24
+void setCts(bool on);                            // off: send waits 1 s, raises 24
 struct SentByte {
   Micros at;
   uint8_t byte;
 };
 const std::vector<SentByte>& sent();
-Text sentText();                                      // the bytes alone
+Text sentText();  // the bytes alone
 void clearSent();
 struct LineEvent {
   Micros at;
@@ -73,7 +73,7 @@ struct Command {
 };
 const std::vector<Command>& commands();
 int shellsRun();
-void failNextCommand(int hostErrorNumber);            // next runCommand/runShell raises it
+void failNextCommand(int hostErrorNumber);  // next runCommand/runShell raises it
 struct ToneRecord {
   Micros at;
   double hertz;
@@ -89,7 +89,7 @@ const std::vector<TuneRecord>& tunes();
 void failNextTune(int hostErrorNumber);
 
 // Video.
-void setMonochrome(bool mono);                        // video mode 7 before start-up
+void setMonochrome(bool mono);  // video mode 7 before start-up
 struct PortWrite {
   uint16_t port;
   uint8_t value;

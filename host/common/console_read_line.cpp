@@ -1,0 +1,73 @@
+// Line input: the prompt, one edited line, then the item's parsing with
+// "Redo from start" and "Overflow".
+#include <variant>
+
+#include "host/console.h"
+#include "host/console_state.h"
+#include "host/keyboard.h"
+#include "host/line_input.h"
+
+namespace Console {
+namespace {
+constexpr size_t kMaxLine = 254;
+
+void eraseLast(Text& line) {
+  line.pop_back();
+  if (cursorColumn() > 1) {
+    backspace();
+    writeByte(' ');
+    backspace();
+  }
+}
+
+void append(Text& line, const Text& typed) {
+  for (unsigned char ch : typed) {
+    if (line.size() >= kMaxLine) return;
+    line += static_cast<char>(ch);
+    writeByte(ch);
+  }
+}
+
+// Printable keys and the soft-key texts go to the end of the line; Backspace
+// erases the last character, Esc the whole line, Enter ends it; other
+// extended keys are ignored.
+Text editLine() {
+  Text line;
+  for (;;) {
+    KeyEvent key = Keyboard::wait();
+    if (key.ch == 13) break;
+    if (key.ch == 8) {
+      if (!line.empty()) eraseLast(line);
+    } else if (key.ch == 27) {
+      while (!line.empty()) eraseLast(line);
+    } else if (key.ch >= 32 || key.ch == 9) {
+      append(line, Text(1, key.ch == 9 ? ' ' : static_cast<char>(key.ch)));
+    } else if (key.ch == 0 && key.scan >= ScanCode::F1 && key.scan <= ScanCode::F8) {
+      append(line, takeSoftKeyText(key.scan - ScanCode::F1 + 1));
+    }
+  }
+  print("", true);
+  return line;
+}
+}  // namespace
+
+Text readLineText(const Text& prompt) {
+  for (;;) {
+    print(prompt, false);
+    auto parsed = parseTextItem(editLine());
+    if (auto* text = std::get_if<Text>(&parsed)) return *text;
+    print("Redo from start", true);
+  }
+}
+
+int16_t readLineNumber(const Text& prompt) {
+  for (;;) {
+    print(prompt, false);
+    auto parsed = parseNumberItem(editLine());
+    if (auto* number = std::get_if<int16_t>(&parsed)) return *number;
+    if (std::holds_alternative<NumberOverflow>(parsed)) print("Overflow", true);
+    print("Redo from start", true);
+  }
+}
+
+}  // namespace Console

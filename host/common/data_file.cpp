@@ -1,0 +1,214 @@
+// Data files: comma-separated items, read with the item rules of the
+// configuration file, written with texts in double quotes and CR LF.
+#include "host/data_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "host/host_error.h"
+
+namespace DataFile {
+namespace {
+constexpr int kChannels = 16;
+constexpr char kEndOfFile = 26;
+
+struct Channel {
+  bool open = false;
+  Mode mode = Mode::Read;
+  std::string content;  // read: the whole file
+  size_t pos = 0;
+  FILE* out = nullptr;
+};
+Channel channels[kChannels];
+
+[[noreturn]] void fail(int number) { throw HostError{number}; }
+
+int errnoToHostError(int err, Mode mode) {
+  switch (err) {
+    case ENOENT:
+      return mode == Mode::Read ? HostErrorNumber::FileNotFound : HostErrorNumber::PathNotFound;
+    case ENOTDIR:
+      return HostErrorNumber::PathNotFound;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return HostErrorNumber::DiskFull;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return HostErrorNumber::BadFileName;
+    case EACCES:
+    case EPERM:
+      return HostErrorNumber::PermissionDenied;
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return HostErrorNumber::PathFileAccessError;
+    case EIO:
+      return HostErrorNumber::DeviceIoError;
+    default:
+      return HostErrorNumber::PathFileAccessError;
+  }
+}
+
+Channel& channel(int number) {
+  if (number < 1 || number >= kChannels || !channels[number].open)
+    fail(HostErrorNumber::BadFileNumber);
+  return channels[number];
+}
+
+Channel& readChannel(int number) {
+  Channel& ch = channel(number);
+  if (ch.mode != Mode::Read) fail(54);  // Bad file mode
+  return ch;
+}
+
+bool atEnd(const Channel& ch) {
+  return ch.pos >= ch.content.size() || ch.content[ch.pos] == kEndOfFile;
+}
+char peek(const Channel& ch) { return atEnd(ch) ? kEndOfFile : ch.content[ch.pos]; }
+
+void skipBlanks(Channel& ch) {
+  while (!atEnd(ch) && ch.content[ch.pos] == ' ') ++ch.pos;
+}
+
+// A carriage return ends an item, and takes a line feed right after it along.
+void takeLineEnd(Channel& ch) {
+  ++ch.pos;
+  if (peek(ch) == '\n') ++ch.pos;
+}
+
+void startItem(Channel& ch) {
+  skipBlanks(ch);
+  if (atEnd(ch)) fail(HostErrorNumber::InputPastEnd);
+}
+
+// An unquoted item runs to the next comma or carriage return (or, for a
+// number, blank); line feeds in it are dropped.
+std::string unquoted(Channel& ch, bool number) {
+  std::string item;
+  while (!atEnd(ch)) {
+    char c = ch.content[ch.pos];
+    if (c == ',') {
+      ++ch.pos;
+      return item;
+    }
+    if (c == '\r') {
+      takeLineEnd(ch);
+      return item;
+    }
+    if (number && c == ' ') {
+      skipBlanks(ch);
+      if (peek(ch) == ',')
+        ++ch.pos;
+      else if (peek(ch) == '\r')
+        takeLineEnd(ch);
+      return item;
+    }
+    if (c != '\n') item += c;
+    ++ch.pos;
+  }
+  return item;
+}
+}  // namespace
+
+void open(const Text& name, Mode mode, int number) {
+  if (number < 1 || number >= kChannels) fail(HostErrorNumber::BadFileNumber);
+  if (channels[number].open) fail(55);  // File already open
+  if (name.empty() || name.find('\0') != Text::npos) fail(HostErrorNumber::BadFileName);
+  Channel ch;
+  ch.mode = mode;
+  if (mode == Mode::Read) {
+    FILE* in = std::fopen(name.c_str(), "rb");
+    if (!in) fail(errnoToHostError(errno, mode));
+    char buf[4096];
+    size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) ch.content.append(buf, got);
+    const bool bad = std::ferror(in);
+    const int err = errno;
+    std::fclose(in);
+    if (bad) fail(errnoToHostError(err, mode));
+  } else {
+    ch.out = std::fopen(name.c_str(), "wb");
+    if (!ch.out) fail(errnoToHostError(errno, mode));
+  }
+  ch.open = true;
+  channels[number] = std::move(ch);
+}
+
+int16_t readNumber(int number) {
+  Channel& ch = readChannel(number);
+  startItem(ch);
+  std::string item = unquoted(ch, true);
+  char* end = nullptr;
+  double value = std::strtod(item.c_str(), &end);
+  if (end == item.c_str()) value = 0;
+  value = std::nearbyint(value);
+  if (!(value >= -32768.0 && value <= 32767.0)) fail(HostErrorNumber::Overflow);
+  return static_cast<int16_t>(value);
+}
+
+Text readText(int number) {
+  Channel& ch = readChannel(number);
+  startItem(ch);
+  if (ch.content[ch.pos] != '"') {
+    std::string item = unquoted(ch, false);
+    while (!item.empty() && item.back() == ' ') item.pop_back();
+    return item;
+  }
+  ++ch.pos;
+  std::string item;
+  while (!atEnd(ch) && ch.content[ch.pos] != '"') item += ch.content[ch.pos++];
+  if (!atEnd(ch)) ++ch.pos;  // the closing quote
+  skipBlanks(ch);
+  if (peek(ch) == ',')
+    ++ch.pos;
+  else if (peek(ch) == '\r')
+    takeLineEnd(ch);
+  return item;
+}
+
+void writeRecord(int number, const std::vector<Item>& items) {
+  Channel& ch = channel(number);
+  if (ch.mode != Mode::Write) fail(54);
+  std::string record;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i) record += ',';
+    if (const auto* n = std::get_if<int16_t>(&items[i]))
+      record += std::to_string(*n);
+    else
+      record += '"' + std::get<Text>(items[i]) + '"';
+  }
+  record += "\r\n";
+  if (std::fwrite(record.data(), 1, record.size(), ch.out) != record.size() ||
+      std::fflush(ch.out) != 0)
+    fail(errnoToHostError(errno, Mode::Write));
+}
+
+void close(int number) {
+  Channel& ch = channel(number);
+  int result = 0;
+  int err = 0;
+  if (ch.out) {
+    result = std::fclose(ch.out);
+    err = errno;
+  }
+  ch = Channel{};
+  if (result != 0) fail(errnoToHostError(err, Mode::Write));
+}
+
+void closeAll() {
+  for (auto& ch : channels) {
+    if (ch.out) std::fclose(ch.out);
+    ch = Channel{};
+  }
+}
+
+}  // namespace DataFile

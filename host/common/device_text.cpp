@@ -1,0 +1,90 @@
+#include "host/device_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "host/host_error.h"
+
+namespace {
+[[noreturn]] void badName() { throw HostError{HostErrorNumber::BadFileName}; }
+
+std::string upper(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+int wholeNumber(const std::string& s) {
+  if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), ::isdigit)) badName();
+  return std::stoi(s);
+}
+}  // namespace
+
+DeviceSpec parseDeviceText(const Text& text) {
+  const size_t colon = text.find(':');
+  if (colon == Text::npos) badName();
+  DeviceSpec spec;
+  const std::string port = upper(trim(text.substr(0, colon)));
+  if (port == "COM1")
+    spec.port = 1;
+  else if (port == "COM2")
+    spec.port = 2;
+  else
+    badName();
+
+  std::vector<std::string> fields;
+  std::string rest = text.substr(colon + 1);
+  size_t start = 0;
+  for (;;) {
+    size_t comma = rest.find(',', start);
+    fields.push_back(
+        trim(rest.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  auto field = [&](size_t i) { return i < fields.size() ? fields[i] : std::string(); };
+
+  // An empty field takes the line's default: 300 baud, even parity, 7 data
+  // bits, 1 stop bit (2 at 75 and 110 baud).
+  static const int speeds[] = {75, 110, 150, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200};
+  spec.speed = field(0).empty() ? 300 : wholeNumber(field(0));
+  if (std::find(std::begin(speeds), std::end(speeds), spec.speed) == std::end(speeds)) badName();
+
+  const std::string parity = upper(field(1));
+  if (parity.empty())
+    spec.parity = 'E';
+  else if (parity.size() == 1 && std::string("NEOSM").find(parity[0]) != std::string::npos)
+    spec.parity = parity[0];
+  else
+    badName();
+
+  spec.dataBits = field(2).empty() ? 7 : wholeNumber(field(2));
+  if (spec.dataBits < 5 || spec.dataBits > 8) badName();
+  if (spec.dataBits == 8 && spec.parity != 'N') badName();
+
+  const std::string stop = field(3);
+  if (stop.empty())
+    spec.stopBits2x = spec.speed <= 110 ? 4 : 2;
+  else if (stop == "1")
+    spec.stopBits2x = 2;
+  else if (stop == "1.5")
+    spec.stopBits2x = 3;
+  else if (stop == "2")
+    spec.stopBits2x = 4;
+  else
+    badName();
+
+  for (size_t i = 4; i < fields.size(); ++i) {
+    const std::string option = upper(fields[i]);
+    if (option.rfind("RB", 0) != 0) badName();
+    spec.receiveBuffer = wholeNumber(option.substr(2));
+    if (spec.receiveBuffer < 1 || spec.receiveBuffer > 32767) badName();
+  }
+  return spec;
+}

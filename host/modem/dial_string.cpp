@@ -1,0 +1,74 @@
+#include "host/modem/dial_string.h"
+
+#include <cctype>
+
+namespace Modem {
+namespace {
+
+bool hostCharacter(unsigned char c) {
+  return std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == ':';
+}
+
+std::optional<int> parsePort(const std::string& digits) {
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  int port = 0;
+  for (unsigned char c : digits) {
+    if (!std::isdigit(c)) return std::nullopt;
+    port = port * 10 + (c - '0');
+  }
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+}  // namespace
+
+std::optional<DialTarget> parseDialString(const Text& dialString) {
+  std::string rest = dialString;
+  if (!rest.empty() && (rest[0] == 'T' || rest[0] == 't' || rest[0] == 'P' || rest[0] == 'p')) {
+    rest.erase(0, 1);
+  }
+  DialTarget target;
+  if (!rest.empty() && rest[0] == '=') {
+    target.raw = true;
+    rest.erase(0, 1);
+  }
+  std::string portText;
+  if (!rest.empty() && rest[0] == '[') {
+    size_t close = rest.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    target.host = rest.substr(1, close - 1);
+    std::string after = rest.substr(close + 1);
+    if (!after.empty()) {
+      if (after[0] != ':') return std::nullopt;
+      portText = after.substr(1);
+      if (portText.empty()) return std::nullopt;
+    }
+  } else {
+    size_t colon = rest.find(':');
+    // Two or more colons without brackets: a bare IPv6 address, no port.
+    if (colon != std::string::npos && rest.find(':', colon + 1) == std::string::npos) {
+      target.host = rest.substr(0, colon);
+      portText = rest.substr(colon + 1);
+      if (portText.empty()) return std::nullopt;
+    } else {
+      target.host = rest;
+    }
+  }
+  if (target.host.empty() || target.host.size() > kLongestHostName) return std::nullopt;
+  for (unsigned char c : target.host) {
+    if (!hostCharacter(c)) return std::nullopt;
+  }
+  if (!portText.empty()) {
+    auto port = parsePort(portText);
+    if (!port) return std::nullopt;
+    target.port = *port;
+  }
+  return target;
+}
+
+Text describeTarget(const DialTarget& target) {
+  Text host = target.host.find(':') != std::string::npos ? "[" + target.host + "]" : target.host;
+  return (target.raw ? "=" : "") + host + ":" + std::to_string(target.port);
+}
+
+}  // namespace Modem

@@ -1,0 +1,53 @@
+// Programs and the shell are recorded, not run.
+#include "host/data_file.h"
+#include "host/error_trap.h"
+#include "host/host_error.h"
+#include "host/host_services.h"
+#include "host/serial_line.h"
+#include "host/sim/sim_state.h"
+#include "host/video.h"
+
+namespace {
+void failIfAsked() {
+  Sim::State& s = Sim::state();
+  if (int number = s.failCommand) {
+    s.failCommand = 0;
+    throw HostError{number};
+  }
+}
+}  // namespace
+
+namespace Host {
+
+void runCommand(const std::vector<Text>& words) {
+  if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
+    throw HostError{HostErrorNumber::IllegalFunctionCall};
+  failIfAsked();
+  Sim::state().commands.push_back({Sim::state().now, words});
+}
+
+void runShell() {
+  failIfAsked();
+  ++Sim::state().shells;
+}
+
+void closeAll() {
+  DataFile::closeAll();
+  SerialLine::close();
+}
+
+void exit() {
+  closeAll();
+  ++Sim::state().exits;
+  throw ProgramExit{0};
+}
+
+}  // namespace Host
+
+namespace Video {
+void portWrite(uint16_t port, uint8_t value) { Sim::state().portWrites.push_back({port, value}); }
+}  // namespace Video
+
+namespace ErrorTrap {
+void reportShown(const Text& report) { Sim::state().report = report; }
+}  // namespace ErrorTrap

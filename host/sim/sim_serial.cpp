@@ -1,0 +1,78 @@
+// The simulated serial line: scripted incoming bytes, every sent byte
+// recorded with its virtual time.
+#include "host/host_error.h"
+#include "host/serial_line.h"
+#include "host/sim/sim_state.h"
+
+namespace {
+Sim::State& openLine() {
+  Sim::State& s = Sim::state();
+  if (!s.lineOpen) throw HostError{HostErrorNumber::BadFileNumber};
+  return s;
+}
+}  // namespace
+
+namespace SerialLine {
+
+void open(const Text& deviceText) {
+  Sim::State& s = Sim::state();
+  if (s.lineOpen) throw HostError{55};  // File already open
+  DeviceSpec spec = parseDeviceText(deviceText);
+  if (!s.portPresent[spec.port]) throw HostError{HostErrorNumber::DeviceUnavailable};
+  if (!s.dsr) {
+    Sim::moveTo(s.now + 10 * Sim::kSecond);
+    throw HostError{HostErrorNumber::DeviceTimeout};
+  }
+  s.device = spec;
+  s.buffer.reset(static_cast<size_t>(spec.receiveBuffer));
+  s.lineOpen = true;
+  s.lineEvents.push_back({s.now, "open " + deviceText});
+}
+
+bool dataWaiting() {
+  Sim::State& s = openLine();
+  Sim::sync();
+  return !s.buffer.empty();
+}
+
+Text read(int count) {
+  Sim::State& s = openLine();
+  Sim::sync();
+  if (int error = s.buffer.takeError()) throw HostError{error};
+  Text out;
+  while (static_cast<int>(out.size()) < count) {
+    uint8_t byte;
+    if (s.buffer.pop(byte)) {
+      out += static_cast<char>(byte);
+      continue;
+    }
+    Sim::Micros next = s.nextIncoming < s.incoming.size() ? s.incoming[s.nextIncoming].at : -1;
+    if (next < 0) throw SimEnd{};
+    Sim::moveTo(next);
+  }
+  return out;
+}
+
+void send(const Text& text, bool lineEnd) {
+  Sim::State& s = openLine();
+  Text bytes = lineEnd ? text + "\r" : text;
+  for (unsigned char b : bytes) {
+    if (!s.cts || !s.dsr) {
+      Sim::moveTo(s.now + Sim::kSecond);
+      throw HostError{HostErrorNumber::DeviceTimeout};
+    }
+    s.sent.push_back({s.now, b});
+  }
+}
+
+void close() {
+  Sim::State& s = Sim::state();
+  if (!s.lineOpen) return;
+  s.lineOpen = false;
+  s.buffer.clear();
+  s.lineEvents.push_back({s.now, "close"});
+}
+
+bool isOpen() { return Sim::state().lineOpen; }
+
+}  // namespace SerialLine

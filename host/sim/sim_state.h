@@ -1,0 +1,72 @@
+// The simulated host's state, shared by its service files.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "host/device_text.h"
+#include "host/receive_buffer.h"
+#include "host/sim/sim.h"
+
+namespace Sim {
+
+struct ScriptedKey {
+  Micros at;
+  KeyEvent key;
+};
+struct ScriptedBytes {
+  Micros at;
+  Text bytes;
+  int error;  // non-zero: a receive error recorded at that time instead
+};
+
+struct State {
+  Micros now = 0;
+  double baseSeconds = 43200.0;
+  Micros stopTime = -1;
+  int idlePolls = 2;
+  Micros costPerPoll = 0;
+  int idleCount = 0;
+  int64_t pollCount = 0;
+
+  std::vector<ScriptedKey> keys;  // in time order
+  size_t nextKey = 0;
+  std::vector<ScriptedBytes> incoming;  // in time order
+  size_t nextIncoming = 0;
+
+  bool lineOpen = false;
+  DeviceSpec device;
+  ReceiveBuffer buffer;
+  bool portPresent[3] = {true, true, true};
+  bool dsr = true, cts = true;
+  std::vector<SentByte> sent;
+  std::vector<LineEvent> lineEvents;
+
+  std::vector<Command> commands;
+  int shells = 0;
+  int failCommand = 0;
+  std::vector<ToneRecord> tones;
+  int beeps = 0;
+  std::vector<TuneRecord> tunes;
+  int failTune = 0;
+
+  bool monochrome = false;
+  std::vector<PortWrite> portWrites;
+  int exits = 0;
+  Text report;
+};
+
+State& state();
+
+// Delivers every scripted line event that is due by now.
+void sync();
+// Ends the run when the stop time has come.
+void checkStop();
+// Moves time on to `at` (never backwards), delivering what arrives meanwhile.
+void moveTo(Micros at);
+// The time of the next scripted key, or -1.
+Micros nextKeyTime();
+// The time of the next scripted event of any kind, or -1.
+Micros nextEventTime();
+
+}  // namespace Sim
