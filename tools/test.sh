@@ -1,0 +1,30 @@
+#!/bin/sh
+# Sets up, builds and runs every test: a plain build, then the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz
+# target for a bounded time on its seed corpus.
+#   --quick   the plain build's tests only
+set -eu
+top=$(cd "$(dirname "$0")/.." && pwd)
+quick=no
+[ "${1:-}" = "--quick" ] && quick=yes
+fuzz_seconds=${ORVANE_FUZZ_SECONDS:-60}
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -lt 2 ] && jobs=2
+
+"$top/tools/setup.sh"
+
+echo "== Plain build and tests"
+"$top/tools/build.sh" "$top/build"
+(cd "$top/build" && ctest --output-on-failure -j "$jobs")
+[ "$quick" = yes ] && exit 0
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+"$top/tools/build.sh" "$top/build-sanitize" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
+(cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
+
+echo "== Fuzzing, ${fuzz_seconds} s a target"
+CC=clang CXX=clang++ "$top/tools/build.sh" "$top/build-fuzz" -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+"$top/tools/fuzz.sh" "$top/build-fuzz" "$fuzz_seconds"
+echo "== All tests passed"
