@@ -18,9 +18,8 @@ void dropFinished(Micros now) {
   while (!endTimes.empty() && endTimes.front() <= now) endTimes.pop_front();
 }
 
-}  // namespace
-
-void play(const Music::Note& note, const Output& output) {
+// Queues a note; a foreground one is waited for until `earlyBy` before its end.
+void queueNote(const Music::Note& note, const Output& output, Micros earlyBy) {
   Micros now = output.now();
   dropFinished(now);
   if (note.background) {
@@ -35,14 +34,20 @@ void play(const Music::Note& note, const Output& output) {
   endTimes.push_back(endsAt);
   if (output.sound) output.sound(note, startsAt);
   if (!note.background) {
-    output.waitUntil(endsAt);
+    output.waitUntil(endsAt - earlyBy);
     dropFinished(output.now());
   }
 }
 
+}  // namespace
+
+void play(const Music::Note& note, const Output& output) { queueNote(note, output, 0); }
+
 void playTune(const Text& tune, const Output& output) {
   Music::ParsedTune parsed = Music::parseTune(tune, tuneSettings);
-  for (const Music::Note& note : parsed.notes) play(note, output);
+  for (size_t i = 0; i < parsed.notes.size(); ++i) {
+    queueNote(parsed.notes[i], output, i + 1 < parsed.notes.size() ? output.lead : 0);
+  }
   if (parsed.faulty) throw HostError{HostErrorNumber::IllegalFunctionCall};
 }
 

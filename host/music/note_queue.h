@@ -22,6 +22,10 @@ struct Output {
   Micros (*now)();                                          // a steady clock
   void (*waitUntil)(Micros at);                             // returns at or after `at`
   void (*sound)(const Music::Note& note, Micros startsAt);  // may be null: silent
+  // Within a tune, how long before a foreground note is over the next one is
+  // handed on, so a device that buffers ahead never runs dry between notes.
+  // The tune's last note is always waited for to its end.
+  Micros lead = 0;
 };
 
 constexpr size_t kBackgroundRoom = 32;

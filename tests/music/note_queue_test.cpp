@@ -16,6 +16,7 @@ Micros virtualNow = 0;
 struct Sounded {
   Micros at;
   Music::Note note;
+  Micros handedOnAt;
 };
 std::vector<Sounded> sounded;
 
@@ -25,7 +26,7 @@ NoteQueue::Output virtualOutput() {
             if (at > virtualNow) virtualNow = at;
           },
           [](const Music::Note& note, Micros at) {
-            sounded.push_back({at, note});
+            sounded.push_back({at, note, virtualNow});
           }};
 }
 
@@ -143,6 +144,22 @@ TEST_F(NoteQueueTest, AfterTheQueueRunsDryANoteStartsNow) {
   NoteQueue::playTune("MF D", virtualOutput());
   ASSERT_EQ(sounded.size(), 2u);
   EXPECT_EQ(sounded[1].at, 2001000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NoteQueueTest, LeadHandsTheNextNoteOnEarlyButKeepsTheTimeline) {
+  NoteQueue::Output output = virtualOutput();
+  output.lead = 20000;
+  NoteQueue::playTune("ML CDE", output);
+  ASSERT_EQ(sounded.size(), 3u);
+  EXPECT_EQ(sounded[1].handedOnAt, 481000);
+  EXPECT_EQ(sounded[1].at, 501000);  // starts where C ends, not when it was handed on
+  EXPECT_EQ(sounded[2].handedOnAt, 981000);
+  EXPECT_EQ(sounded[2].at, 1001000);
+  EXPECT_EQ(virtualNow, 1501000);  // the last note is waited for to its end
 }
 
 }  // namespace
