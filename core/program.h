@@ -8,6 +8,8 @@
 struct TerminalConfig {
   int16_t music = 0;
   Text speed, port, parity, dataBits, stopBits, downloadPath, initString;
+
+  bool operator==(const TerminalConfig&) const = default;
 };
 
 namespace Program {
@@ -17,6 +19,15 @@ extern Text comSpec;      // port ":" speed lineParams
 extern Text displayMode;  // "ANSI" or "VIX3"
 extern int16_t echoOn;
 extern int32_t startSeconds;
+
+// Start-up has run its last step; until then the dialing-directory screen
+// (reached from the error trap when there is no configuration file) goes
+// back to start-up instead of the terminal.
+extern bool startUpFinished;
+// The error that left the serial line closed (0 when not known), and whether
+// the terminal has told the user about it since.
+extern int lineFailure;
+extern bool lineNoticeShown;
 
 // Everything back to the values before start-up (used by tests).
 void reset();

@@ -6,10 +6,10 @@
 #pragma once
 
 enum class Screen {
-  StartUp,           // start-up, then openLine
+  StartUp,                // start-up, then openLine
   StartUpAfterDirectory,  // start-up's remaining steps after a missing configuration file
   OpenLine,
-  TerminalLoop,      // the top of the terminal loop
+  TerminalLoop,  // the top of the terminal loop
   CommsMenu,
   ConfigMenu,
   Help,
@@ -28,10 +28,17 @@ struct GoTo {
 // Runs the program from start-up until it ends; returns the exit status.
 int runProgram();
 
+// The procedure that runs a screen, or nullptr for a screen this build does
+// not have yet (the terminal loop then only sends that function key).
+using ScreenFunction = Screen (*)();
+ScreenFunction screenFunction(Screen screen);
+
 // The screens (each returns the screen that follows).
 Screen startUp();
+Screen startUpAfterDirectory();  // start-up from its step 9, with the default settings
 Screen openLine();
-Screen terminalLoop();   // one or more passes until a command is chosen
+Screen terminalLoop();  // one or more passes until a command is chosen
+Screen terminalPass();  // one pass: Screen::TerminalLoop to go on, else the command chosen
 Screen dialingDirectory();
 Screen commsMenu();
 Screen configMenu();

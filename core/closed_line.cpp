@@ -1,0 +1,24 @@
+#include "core/closed_line.h"
+
+#include "core/program.h"
+#include "host/error_trap.h"
+#include "host/serial_line.h"
+
+void openSerialLine(const char* procedure, const Text& deviceText) {
+  step(procedure, [&] {
+    try {
+      SerialLine::open(deviceText);
+      Program::lineFailure = 0;
+      Program::lineNoticeShown = false;
+    } catch (const HostError& error) {
+      Program::lineFailure = error.number;
+      throw;
+    }
+  });
+}
+
+Text closedLineNotice() {
+  const char* reason = Program::lineFailure != 0 ? hostErrorText(Program::lineFailure)
+                                                 : hostErrorText(HostErrorNumber::BadFileNumber);
+  return Program::comSpec + ": " + reason;
+}

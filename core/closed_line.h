@@ -1,0 +1,13 @@
+// The terminal without an open serial line: an open that failed, a hang-up
+// whose reopening failed, or a device that went away. The line is then left
+// alone (no data checks, reads or sends) and the user is told once why.
+#pragma once
+#include "host/text.h"
+
+// SerialLine::open as one step of `procedure`; a failure goes to the error
+// trap as usual and is remembered in Program::lineFailure for the notice.
+void openSerialLine(const char* procedure, const Text& deviceText);
+
+// The notice: comSpec and the error's text, e.g.
+// "com1:2400,N,8,1: Device unavailable".
+Text closedLineNotice();

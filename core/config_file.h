@@ -1,0 +1,28 @@
+// The configuration file "qxcfg.dat": one record of the eight fields of
+// TerminalConfig, music first, as comma-separated items ended by CR LF.
+#pragma once
+#include <vector>
+
+#include "core/program.h"
+#include "host/data_file.h"
+#include "host/host_error.h"
+
+inline constexpr const char* kConfigFileName = "qxcfg.dat";
+inline constexpr int kConfigChannel = 3;
+
+// The settings a first start runs with when there is no configuration file.
+TerminalConfig defaultConfig();
+
+// Reads the eight fields in file order from an open channel. Each field is
+// stored as soon as it is read, so when an item fails (62 at the end of the
+// file, 6 for a music value out of range) the fields read before it hold
+// their new values and the rest keep theirs; the error is raised.
+void readConfigRecord(int channel, TerminalConfig& config);
+// The record as the items of one line, in file order.
+std::vector<DataFile::Item> configItems(const TerminalConfig& config);
+void writeConfigRecord(int channel, const TerminalConfig& config);
+
+// Whole-file forms: open, read or write, close (the file is closed even when
+// an item fails). Errors are raised, not trapped.
+void readConfigFile(const Text& name, TerminalConfig& config);
+void writeConfigFile(const Text& name, const TerminalConfig& config);

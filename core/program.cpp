@@ -1,0 +1,25 @@
+#include "core/program.h"
+
+namespace Program {
+TerminalConfig config;
+Text lineParams;
+Text comSpec;
+Text displayMode;
+int16_t echoOn = 0;
+int32_t startSeconds = 0;
+bool startUpFinished = false;
+int lineFailure = 0;
+bool lineNoticeShown = false;
+
+void reset() {
+  config = TerminalConfig{};
+  lineParams.clear();
+  comSpec.clear();
+  displayMode.clear();
+  echoOn = 0;
+  startSeconds = 0;
+  startUpFinished = false;
+  lineFailure = 0;
+  lineNoticeShown = false;
+}
+}  // namespace Program

@@ -1,0 +1,83 @@
+// Start-up: the emulator, the program-wide values, the error trap, the
+// splash screen, the configuration file, the console pages and the soft
+// keys; it ends in openLine.
+#include <cmath>
+
+#include "core/config_file.h"
+#include "core/main_error_trap.h"
+#include "core/program.h"
+#include "core/screens.h"
+#include "core/splash_screen.h"
+#include "emulator/display_emulator.h"
+#include "host/clock.h"
+#include "host/console.h"
+#include "host/error_trap.h"
+
+namespace {
+
+constexpr const char* kProc = "startUp";
+
+// Whole seconds since midnight, an exact half going to the even neighbour.
+int32_t roundedSeconds(float seconds) {
+  return static_cast<int32_t>(std::nearbyint(static_cast<double>(seconds)));
+}
+
+void waitForAnyKey() {
+  for (;;) {
+    Text key;
+    step(kProc, [&] { key = Console::pollKey(); });
+    if (!key.empty()) return;
+  }
+}
+
+void readConfiguration() {
+  TerminalConfig& config = Program::config;
+  step(kProc, [] { DataFile::open(kConfigFileName, DataFile::Mode::Read, kConfigChannel); });
+  step(kProc, [&] { readConfigRecord(kConfigChannel, config); });
+  step(kProc, [] { DataFile::close(kConfigChannel); });
+}
+
+// Steps 9 to 17, shared by a normal start and a start without a
+// configuration file; step 18 is the OpenLine that follows.
+Screen finishStartUp() {
+  const TerminalConfig& config = Program::config;
+  Program::lineParams = "," + config.parity + "," + config.dataBits + "," + config.stopBits;
+  DisplayEmulator::setMusicEnabled(config.music);
+  step(kProc, [] { Console::clearTextArea(); });
+  DisplayEmulator::setCursorTracking(0);
+  // This window is refused on a 25-row screen; the call still homes the
+  // emulator's cursors and takes up the displayed page's start.
+  DisplayEmulator::setWindow(-1, 1, 1, 23, 79);
+  step(kProc, [] { Console::selectPages(0, 0); });
+  step(kProc, [] { Console::clearTextArea(); });
+  step(kProc, [] { Console::hideKeyLine(); });
+  for (int key = 1; key <= 8; ++key) {
+    step(kProc, [&] { Console::setSoftKey(key, Text(1, static_cast<char>(softKeyChar(key)))); });
+  }
+  step(kProc, [] { Console::selectPages(1, 1); });
+  step(kProc, [] { Console::clearTextArea(); });
+  Program::startUpFinished = true;
+  return Screen::OpenLine;
+}
+
+}  // namespace
+
+Screen startUp() {
+  DisplayEmulator::init();
+  Program::displayMode = "ANSI";
+  Program::echoOn = 1;
+  ErrorTrap::setHandler(mainErrorTrap);
+  step(kProc, [] { Program::startSeconds = roundedSeconds(Clock::secondsSinceMidnight()); });
+  DisplayEmulator::setCursorTracking(0);
+  drawSplashScreen();
+  waitForAnyKey();
+  readConfiguration();
+  return finishStartUp();
+}
+
+Screen startUpAfterDirectory() {
+  // Without a configuration file the terminal starts with the usual modem
+  // settings; nothing is saved until the user saves the configuration.
+  Program::config = defaultConfig();
+  return finishStartUp();
+}
