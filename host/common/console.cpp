@@ -3,6 +3,7 @@
 // what a page shows.
 #include "host/console.h"
 
+#include <algorithm>
 #include <array>
 
 #include "host/console_state.h"
@@ -159,7 +160,26 @@ void print(const Text& text, bool lineEnd) {
   Cursor& c = cursor();
   if (!text.empty() && c.column != 1 && c.column - 1 + static_cast<int>(text.size()) > kColumns)
     nextRow();
-  for (unsigned char byte : text) putByte(byte);
+  // Runs that fit in the row are stored directly; the row's end wraps.
+  const uint8_t attr = attribute();
+  size_t i = 0;
+  while (i < text.size()) {
+    Cursor& at = cursor();
+    const size_t room = static_cast<size_t>(kColumns - at.column + 1);
+    const size_t run = std::min(room, text.size() - i);
+    uint8_t* p = cell(at.row, at.column);
+    for (size_t k = 0; k < run; ++k, p += 2) {
+      p[0] = static_cast<uint8_t>(text[i + k]);
+      p[1] = attr;
+    }
+    i += run;
+    at.column += static_cast<int>(run);
+    s.justWrapped = false;
+    if (at.column > kColumns) {
+      nextRow();
+      s.justWrapped = true;
+    }
+  }
   if (lineEnd) {
     if (!s.justWrapped || text.empty()) nextRow();
     s.justWrapped = false;

@@ -1,17 +1,22 @@
 #include "host/number_format.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-Text formatSingle(float value) {
+namespace {
+Text format(float value) {
   if (value == 0.0f || std::isnan(value)) return " 0 ";
   Text out = value < 0 ? "-" : " ";
   // The exact decimal digits of the single-precision value; rounding to seven
   // significant digits is decided by the eighth alone.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.20e", std::fabs(static_cast<double>(value)));
+  auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(value)),
+                           std::chars_format::scientific, 20)
+                 .ptr;
+  *end = 0;
   std::string digits;
   digits += buf[0];
   const char* p = buf + 2;
@@ -47,4 +52,16 @@ Text formatSingle(float value) {
   }
   out += ' ';
   return out;
+}
+}  // namespace
+
+Text formatSingle(float value) {
+  // The status line prints the same value on many passes in a row.
+  static thread_local float lastValue = 0.0f;
+  static thread_local Text lastText = " 0 ";
+  if (value != lastValue || std::signbit(value) != std::signbit(lastValue)) {
+    lastValue = value;
+    lastText = format(value);
+  }
+  return lastText;
 }
