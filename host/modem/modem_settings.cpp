@@ -2,9 +2,7 @@
 
 namespace Modem {
 
-Settings factorySettings() {
-  return Settings{};
-}
+Settings factorySettings() { return Settings{}; }
 
 int readRegister(const Settings& settings, int n) {
   if (n < 0 || n >= kKeptRegisters) return 0;
@@ -17,8 +15,6 @@ bool writeRegister(Settings& settings, int n, int value) {
   return true;
 }
 
-double guardSeconds(const Settings& settings) {
-  return settings.s[Register::GuardTime] / 50.0;
-}
+double guardSeconds(const Settings& settings) { return settings.s[Register::GuardTime] / 50.0; }
 
 }  // namespace Modem

@@ -28,12 +28,12 @@ constexpr int GuardTime = 12;
 
 struct Settings {
   std::array<uint8_t, kKeptRegisters> s{0, 0, '+', 13, 10, 8, 2, 30, 2, 6, 14, 95, 50};
-  bool echo = true;     // E1: command mode echoes what the terminal types
-  bool quiet = false;   // Q1: no result codes
-  bool verbose = true;  // V1: result codes in words
-  int resultSet = 4;    // X0..X4
-  int dcdMode = 1;      // &C
-  int dtrMode = 2;      // &D
+  bool echo = true;          // E1: command mode echoes what the terminal types
+  bool quiet = false;        // Q1: no result codes
+  bool verbose = true;       // V1: result codes in words
+  int resultSet = 4;         // X0..X4
+  int dcdMode = 1;           // &C
+  int dtrMode = 2;           // &D
   int selectedRegister = 0;  // the register a bare "S?" or "S=v" refers to
 };
 

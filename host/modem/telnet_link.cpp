@@ -1,0 +1,111 @@
+#include "host/modem/telnet_link.h"
+
+#include <libtelnet.h>
+
+namespace Modem {
+namespace {
+
+// What the client agrees to: "us" is what we do, "him" what we let the
+// server do. libtelnet refuses everything not listed.
+const telnet_telopt_t kOptions[] = {
+    {TELNET_TELOPT_BINARY, TELNET_WILL, TELNET_DO}, {TELNET_TELOPT_SGA, TELNET_WILL, TELNET_DO},
+    {TELNET_TELOPT_ECHO, TELNET_WONT, TELNET_DO},   {TELNET_TELOPT_TTYPE, TELNET_WILL, TELNET_DONT},
+    {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT}, {-1, 0, 0},
+};
+
+void sendWindowSize(telnet_t* telnet) {
+  const char size[4] = {0, static_cast<char>(kWindowColumns), 0, static_cast<char>(kWindowRows)};
+  telnet_subnegotiation(telnet, TELNET_TELOPT_NAWS, size, sizeof size);
+}
+
+void takeData(TelnetLink& link, const char* data, size_t length) {
+  for (size_t i = 0; i < length; ++i) {
+    const char c = data[i];
+    // Outside binary mode a bare CR travels as CR NUL.
+    if (!link.serverBinary && link.afterCr && c == 0) {
+      link.afterCr = false;
+      continue;
+    }
+    link.afterCr = c == '\r';
+    link.toTerminal += c;
+  }
+}
+
+void onEvent(telnet_t* telnet, telnet_event_t* event, void* userData) {
+  TelnetLink& link = *static_cast<TelnetLink*>(userData);
+  switch (event->type) {
+    case TELNET_EV_DATA:
+      takeData(link, event->data.buffer, event->data.size);
+      break;
+    case TELNET_EV_SEND:
+      link.toNetwork.append(event->data.buffer, event->data.size);
+      break;
+    case TELNET_EV_WILL:
+      if (event->neg.telopt == TELNET_TELOPT_BINARY) link.serverBinary = true;
+      break;
+    case TELNET_EV_WONT:
+      if (event->neg.telopt == TELNET_TELOPT_BINARY) link.serverBinary = false;
+      break;
+    case TELNET_EV_DO:
+      if (event->neg.telopt == TELNET_TELOPT_BINARY) link.clientBinary = true;
+      if (event->neg.telopt == TELNET_TELOPT_NAWS) sendWindowSize(telnet);
+      break;
+    case TELNET_EV_DONT:
+      if (event->neg.telopt == TELNET_TELOPT_BINARY) link.clientBinary = false;
+      break;
+    case TELNET_EV_TTYPE:
+      if (event->ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet, kTerminalType);
+      break;
+    default:
+      // Warnings and errors about a malformed stream: libtelnet drops the
+      // bad part and goes on, and so does the call.
+      break;
+  }
+}
+
+}  // namespace
+
+void startTelnet(TelnetLink& link) {
+  endTelnet(link);
+  link.toTerminal.clear();
+  link.toNetwork.clear();
+  link.serverBinary = false;
+  link.clientBinary = false;
+  link.afterCr = false;
+  link.telnet = telnet_init(kOptions, onEvent, 0, &link);
+  if (!link.telnet) return;
+  telnet_negotiate(link.telnet, TELNET_WILL, TELNET_TELOPT_BINARY);
+  telnet_negotiate(link.telnet, TELNET_DO, TELNET_TELOPT_BINARY);
+  telnet_negotiate(link.telnet, TELNET_DO, TELNET_TELOPT_SGA);
+  telnet_negotiate(link.telnet, TELNET_WILL, TELNET_TELOPT_SGA);
+  telnet_negotiate(link.telnet, TELNET_WILL, TELNET_TELOPT_TTYPE);
+  telnet_negotiate(link.telnet, TELNET_WILL, TELNET_TELOPT_NAWS);
+}
+
+void endTelnet(TelnetLink& link) {
+  if (link.telnet) telnet_free(link.telnet);
+  link.telnet = nullptr;
+}
+
+void telnetReceive(TelnetLink& link, const char* data, size_t length) {
+  if (link.telnet) telnet_recv(link.telnet, data, length);
+}
+
+void telnetSend(TelnetLink& link, const char* data, size_t length) {
+  if (!link.telnet) return;
+  if (link.clientBinary) {
+    telnet_send(link.telnet, data, length);
+    return;
+  }
+  size_t start = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (data[i] == '\r') {
+      telnet_send(link.telnet, data + start, i + 1 - start);
+      telnet_send(link.telnet, "", 1);
+      start = i + 1;
+    }
+  }
+  if (start < length) telnet_send(link.telnet, data + start, length - start);
+}
+
+}  // namespace Modem

@@ -1,0 +1,43 @@
+// The telnet protocol on a call, through libtelnet: binary mode both ways,
+// suppress-go-ahead, the server's echo, terminal type "ANSI" and an 80 x 25
+// window; every other option is refused. Bytes in and out are buffered here
+// for the modem thread to move.
+#pragma once
+#include <cstddef>
+
+#include "host/text.h"
+
+struct telnet_t;
+
+namespace Modem {
+
+constexpr int kWindowColumns = 80;
+constexpr int kWindowRows = 25;
+constexpr const char* kTerminalType = "ANSI";
+
+// libtelnet keeps a pointer to the link: it stays where it was made.
+struct TelnetLink {
+  TelnetLink() = default;
+  TelnetLink(const TelnetLink&) = delete;
+  TelnetLink& operator=(const TelnetLink&) = delete;
+
+  telnet_t* telnet = nullptr;
+  Text toTerminal;            // data decoded from the server
+  Text toNetwork;             // encoded data and protocol replies for the server
+  bool serverBinary = false;  // the server sends in binary mode
+  bool clientBinary = false;  // the server takes our binary data
+  bool afterCr = false;       // the last data byte from the server was CR
+};
+
+// Sets the link up and queues the client's own offers.
+void startTelnet(TelnetLink& link);
+void endTelnet(TelnetLink& link);
+
+// Bytes from the server; data lands in link.toTerminal, replies in
+// link.toNetwork.
+void telnetReceive(TelnetLink& link, const char* data, size_t length);
+// Bytes from the terminal; encoded into link.toNetwork (0xFF doubled, CR as
+// CR NUL while the server refuses our binary mode).
+void telnetSend(TelnetLink& link, const char* data, size_t length);
+
+}  // namespace Modem
