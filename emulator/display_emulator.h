@@ -2,7 +2,11 @@
 // built-in screens, into a window of one text page. It keeps its own cursor
 // and attribute, writes cells straight into the video memory and uses the
 // rectangle service for clearing and scrolling.
+//
+// Video::configure must come before init: the emulator takes the video
+// memory's address when a window is set.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "host/text.h"
@@ -15,6 +19,12 @@ enum class MusicState : int16_t { None = 0, AfterM = 1, Collecting = 2 };
 // A tune longer than this is dropped: a music sequence that never ends must
 // not swallow the line for ever.
 constexpr size_t kMaxMusicText = 4096;
+// Ten parameters are stored; the eleventh slot only ever holds its default.
+constexpr int kParamSlots = 11;
+constexpr int kStoredParams = 10;
+// A digit is still taken while the parameter is below this, so 1989 is the
+// largest parameter that can be read.
+constexpr int16_t kParamDigitLimit = 199;
 
 struct State {
   int16_t cursorCol = 1, cursorRow = 1;
@@ -22,7 +32,9 @@ struct State {
   int16_t savedCol = 1, savedRow = 1;
   uint8_t attribute = 7;
   uint8_t colourMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  uint32_t pageStart = 0;  // 16 bits on an 80 x 25 screen; wider for tall pages
+  // Byte offsets in the video memory. 16 bits on the terminal's 80 x 25 pages
+  // (memory of 64 KiB or less); wider for the viewer's tall page.
+  uint32_t pageStart = 0;
   uint32_t rowStride = 160;
   uint32_t cursorCell = 0;
   bool monochrome = false;
@@ -31,7 +43,7 @@ struct State {
   int16_t musicEnabled = -1;
   EscState escState = EscState::Normal;
   MusicState musicState = MusicState::None;
-  int16_t params[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  int16_t params[kParamSlots] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   int16_t paramCount = 0;
   int16_t paramValue = 0;
   bool paramDigits = false;
