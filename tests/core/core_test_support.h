@@ -1,0 +1,80 @@
+// Scenario tests of the terminal core on the simulated host: the whole
+// program runs under runProgram() in a temporary directory, with keys, line
+// bytes and time scripted, until the script runs out (SimEnd) or the program
+// ends.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/program.h"
+#include "core/screens.h"
+#include "core/stack_probe.h"
+#include "host/error_trap.h"
+#include "host/sim/sim.h"
+
+// Shown by GoogleTest when two records differ.
+inline void PrintTo(const TerminalConfig& c, std::ostream* out) {
+  *out << c.music << ",[" << c.speed << "],[" << c.port << "],[" << c.parity << "],["
+       << c.dataBits << "],[" << c.stopBits << "],[" << c.downloadPath << "],[" << c.initString
+       << "]";
+}
+
+namespace CoreTest {
+
+// The 47-byte example record.
+inline const std::string kExampleConfig = "1,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"C:\\DOWNLOAD\\\",\"\"\r\n";
+
+// Virtual times of the two one-second pauses of openLine (18 clock ticks each).
+inline const Sim::Micros kFirstPauseEnd = Sim::ticks(18);
+inline const Sim::Micros kSecondPauseEnd = Sim::ticks(18) * 2;
+
+// The time the terminal loop starts after a normal opening at time 0.
+inline const Sim::Micros kLoopStart = kSecondPauseEnd;
+
+inline Text byteText(int byte) { return Text(1, static_cast<char>(byte)); }
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Sim::reset();
+    Program::reset();
+    StackProbe::reset();
+    dir_ = std::make_unique<TempDir>();
+  }
+  void TearDown() override { dir_.reset(); }
+
+  TempDir& dir() { return *dir_; }
+  void writeConfig(const std::string& bytes) { dir_->write("qxcfg.dat", bytes); }
+
+  // A start with the example configuration and a key at time 0 that ends the
+  // splash screen's wait.
+  void normalStart(const std::string& config = kExampleConfig) {
+    writeConfig(config);
+    Sim::keysAt(0, " ");
+  }
+
+  // Runs the program; the exit status, or nothing when the script ran out.
+  std::optional<int> run() {
+    try {
+      return runProgram();
+    } catch (const SimEnd&) {
+      return std::nullopt;
+    }
+  }
+
+  // The bytes sent at or after `from`.
+  static Text sentSince(Sim::Micros from) {
+    Text out;
+    for (const Sim::SentByte& b : Sim::sent())
+      if (b.at >= from) out += static_cast<char>(b.byte);
+    return out;
+  }
+
+ private:
+  std::unique_ptr<TempDir> dir_;
+};
+
+}  // namespace CoreTest
