@@ -194,6 +194,11 @@ void handleNormal(uint8_t code) {
 void putChar(int16_t code) {
   using namespace detail;
   const auto byte = static_cast<uint8_t>(code);
+  // Most bytes are text: no control is above ESC.
+  if (theState.escState == EscState::Normal && byte > kEscape) {
+    printChar(byte);
+    return;
+  }
   switch (theState.escState) {
     case EscState::Normal:
       handleNormal(byte);

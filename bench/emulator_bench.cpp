@@ -1,0 +1,135 @@
+// The display emulator's throughput in MB/s over every art file, fed a byte
+// at a time through putChar and through putString, and libvterm's screen
+// layer at 80 x 25 on the same bytes as the yardstick. Ends with one summary
+// line giving the figures and the ratio.
+#include <benchmark/benchmark.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "emulator/display_emulator.h"
+#include "host/error_trap.h"
+#include "host/sim/sim.h"
+
+namespace {
+
+std::vector<std::string> artFiles;
+size_t artBytes = 0;
+
+bool loadArt() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::is_directory(ORVANE_ART_DIR, error)) return false;
+  std::vector<fs::path> paths;
+  for (const auto& entry : fs::directory_iterator(ORVANE_ART_DIR, error))
+    if (entry.is_regular_file() && entry.path().extension() != ".md") paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  for (const auto& path : paths) {
+    std::ifstream in(path, std::ios::binary);
+    artFiles.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    artBytes += artFiles.back().size();
+  }
+  return artBytes > 0;
+}
+
+void dropError() { ErrorTrap::resumeNext(); }
+
+// The terminal as it runs: 80 x 25, tracking off, no tunes played; a cursor
+// report with no line open is dropped by the trap.
+void startEmulator() {
+  Sim::reset();
+  ErrorTrap::setHandler(dropError);
+  DisplayEmulator::init();
+  DisplayEmulator::setCursorTracking(0);
+  DisplayEmulator::setMusicEnabled(0);
+}
+
+void BM_EmulatorPutChar(benchmark::State& state) {
+  startEmulator();
+  for (auto _ : state) {
+    for (const std::string& art : artFiles)
+      for (const char byte : art) DisplayEmulator::putChar(static_cast<uint8_t>(byte));
+    benchmark::DoNotOptimize(DisplayEmulator::state().cursorCell);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
+}
+
+void BM_EmulatorPutString(benchmark::State& state) {
+  startEmulator();
+  Text one(1, ' ');
+  for (auto _ : state) {
+    for (const std::string& art : artFiles) {
+      for (const char byte : art) {
+        one[0] = byte;
+        DisplayEmulator::putString(one);
+      }
+    }
+    benchmark::DoNotOptimize(DisplayEmulator::state().cursorCell);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
+}
+
+void BM_LibvtermScreen(benchmark::State& state) {
+  VTerm* vt = vterm_new(25, 80);
+  vterm_set_utf8(vt, 0);
+  vterm_output_set_callback(
+      vt, [](const char*, size_t, void*) {}, nullptr);
+  VTermScreen* screen = vterm_obtain_screen(vt);
+  vterm_screen_reset(screen, 1);
+  for (auto _ : state) {
+    for (const std::string& art : artFiles) vterm_input_write(vt, art.data(), art.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
+  vterm_free(vt);
+}
+
+BENCHMARK(BM_EmulatorPutChar);
+BENCHMARK(BM_EmulatorPutString);
+BENCHMARK(BM_LibvtermScreen);
+
+// The console report, keeping each benchmark's rate for the summary.
+class RateReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> megabytesPerSecond;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const auto rate = run.counters.find("bytes_per_second");
+      if (rate != run.counters.end() && run.run_type == Run::RT_Iteration)
+        megabytesPerSecond[run.run_name.function_name] = rate->second.value / 1e6;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!loadArt()) {
+    std::printf("bench_emulator: skipped, no art files in %s\n", ORVANE_ART_DIR);
+    return 0;
+  }
+  std::printf("bench_emulator: %zu art files, %zu bytes\n", artFiles.size(), artBytes);
+  RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto& rates = reporter.megabytesPerSecond;
+  if (rates.count("BM_EmulatorPutChar") && rates.count("BM_LibvtermScreen")) {
+    const double putChar = rates["BM_EmulatorPutChar"];
+    const double putString =
+        rates.count("BM_EmulatorPutString") ? rates["BM_EmulatorPutString"] : 0;
+    const double vterm = rates["BM_LibvtermScreen"];
+    std::printf(
+        "summary: putChar %.1f MB/s, putString %.1f MB/s, libvterm %.1f MB/s, "
+        "putChar/libvterm %.2fx, putString/libvterm %.2fx\n",
+        putChar, putString, vterm, putChar / vterm, putString / vterm);
+  }
+  return 0;
+}
