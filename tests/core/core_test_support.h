@@ -36,6 +36,37 @@ inline const Sim::Micros kLoopStart = kSecondPauseEnd;
 
 inline Text byteText(int byte) { return Text(1, static_cast<char>(byte)); }
 
+// Checks that `text` (UTF-8) stands on a page from (row, column) on, every
+// cell with `attribute` (or any attribute when it is negative).
+inline ::testing::AssertionResult cellsAre(int page, int row, int column, const std::string& text,
+                                           int attribute = -1) {
+  const Text expected = cp437(text);
+  const Text actual = Sim::rowText(page, row, column, column + static_cast<int>(expected.size()) - 1);
+  if (actual != expected)
+    return ::testing::AssertionFailure()
+           << "row " << row << " from column " << column << " is \"" << Sim::rowUtf8(page, row)
+           << "\", expected \"" << text << "\" there";
+  for (size_t i = 0; attribute >= 0 && i < expected.size(); ++i) {
+    const int at = Sim::attrAt(page, row, column + static_cast<int>(i));
+    if (at != attribute)
+      return ::testing::AssertionFailure() << "row " << row << " column " << column + i
+                                           << " has attribute " << at << ", expected "
+                                           << attribute;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A copy of a page's cells, to show what an operation left alone.
+inline std::string pageCells(int page) {
+  std::string out;
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      out += static_cast<char>(Sim::charAt(page, row, column));
+      out += static_cast<char>(Sim::attrAt(page, row, column));
+    }
+  return out;
+}
+
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
