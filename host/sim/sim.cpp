@@ -83,6 +83,7 @@ void reset() {
   Console::reset();
   ErrorTrap::reset();
   DataFile::closeAll();
+  resetSpeaker();
 }
 
 void setTimeOfDay(double seconds) {

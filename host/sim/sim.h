@@ -87,6 +87,17 @@ struct TuneRecord {
 };
 const std::vector<TuneRecord>& tunes();
 void failNextTune(int hostErrorNumber);
+// Every note the speaker sounded (tones, beeps and the notes of tunes), with
+// its virtual start time; a rest or pause has hertz 0. Foreground sound takes
+// its virtual time; background notes (MB) queue behind each other.
+struct NoteRecord {
+  Micros at;
+  double hertz;
+  Micros sound;
+  Micros silent;
+  bool background;
+};
+const std::vector<NoteRecord>& notes();
 
 // Video.
 void setMonochrome(bool mono);  // video mode 7 before start-up

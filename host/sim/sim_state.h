@@ -49,6 +49,7 @@ struct State {
   int beeps = 0;
   std::vector<TuneRecord> tunes;
   int failTune = 0;
+  std::vector<NoteRecord> notes;
 
   bool monochrome = false;
   std::vector<PortWrite> portWrites;
@@ -58,6 +59,8 @@ struct State {
 
 State& state();
 
+// The speaker's queue and tune settings back to program start.
+void resetSpeaker();
 // Delivers every scripted line event that is due by now.
 void sync();
 // Ends the run when the stop time has come.
