@@ -59,7 +59,8 @@ TEST_F(OpenLine, WhatArrivedBeforeTheOpeningIsThrownAway) {
   Sim::lineBytesAt(kFirstPauseEnd / 2, "\r\n\r\nOK");  // the modem's answer, kept for the loop
   run();
   // In the emulator's attribute as the splash screen left it, over the banner.
-  EXPECT_TRUE(cellsAre(0, 3, 1, "OKvane", 0x05));
+  EXPECT_TRUE(cellsAre(0, 3, 1, "OK", 0x05));
+  EXPECT_TRUE(cellsAre(0, 3, 3, "vane", 0x0B));
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(Sim::rowText(0, row).find("NOISE"), Text::npos) << row;
 }
