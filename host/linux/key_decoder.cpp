@@ -6,8 +6,31 @@
 
 namespace {
 enum class Key : uint8_t {
-  None, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Home, Up, PgUp, Left, Center, Right, End, Down, PgDn, Ins, Del, BackTab,
+  None,
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Home,
+  Up,
+  PgUp,
+  Left,
+  Center,
+  Right,
+  End,
+  Down,
+  PgDn,
+  Ins,
+  Del,
+  BackTab,
 };
 
 // The PC scan code of each key, plain and with Shift, Ctrl and Alt.
@@ -48,14 +71,13 @@ struct FinalKey {
 };
 // ESC [ (parameters) final
 constexpr FinalKey kCsiFinals[] = {
-    {'A', Key::Up},   {'B', Key::Down},   {'C', Key::Right}, {'D', Key::Left},
-    {'H', Key::Home}, {'F', Key::End},    {'E', Key::Center}, {'G', Key::Center},
-    {'P', Key::F1},   {'Q', Key::F2},     {'R', Key::F3},    {'S', Key::F4},
-    {'Z', Key::BackTab},
+    {'A', Key::Up},  {'B', Key::Down},   {'C', Key::Right},   {'D', Key::Left}, {'H', Key::Home},
+    {'F', Key::End}, {'E', Key::Center}, {'G', Key::Center},  {'P', Key::F1},   {'Q', Key::F2},
+    {'R', Key::F3},  {'S', Key::F4},     {'Z', Key::BackTab},
 };
 // ESC O final: cursor keys in application mode, F1-F4.
 constexpr FinalKey kSs3Finals[] = {
-    {'A', Key::Up},   {'B', Key::Down}, {'C', Key::Right}, {'D', Key::Left},
+    {'A', Key::Up},   {'B', Key::Down}, {'C', Key::Right},  {'D', Key::Left},
     {'H', Key::Home}, {'F', Key::End},  {'E', Key::Center}, {'P', Key::F1},
     {'Q', Key::F2},   {'R', Key::F3},   {'S', Key::F4},
 };
@@ -65,10 +87,10 @@ struct NumberKey {
   Key key;
 };
 constexpr NumberKey kTildeKeys[] = {
-    {1, Key::Home},  {2, Key::Ins},   {3, Key::Del},   {4, Key::End},   {5, Key::PgUp},
-    {6, Key::PgDn},  {7, Key::Home},  {8, Key::End},   {11, Key::F1},   {12, Key::F2},
-    {13, Key::F3},   {14, Key::F4},   {15, Key::F5},   {17, Key::F6},   {18, Key::F7},
-    {19, Key::F8},   {20, Key::F9},   {21, Key::F10},  {23, Key::F11},  {24, Key::F12},
+    {1, Key::Home}, {2, Key::Ins},  {3, Key::Del},  {4, Key::End},  {5, Key::PgUp},
+    {6, Key::PgDn}, {7, Key::Home}, {8, Key::End},  {11, Key::F1},  {12, Key::F2},
+    {13, Key::F3},  {14, Key::F4},  {15, Key::F5},  {17, Key::F6},  {18, Key::F7},
+    {19, Key::F8},  {20, Key::F9},  {21, Key::F10}, {23, Key::F11}, {24, Key::F12},
 };
 // ESC O final from the keypad in application mode: ordinary characters.
 struct KeypadChar {
@@ -76,9 +98,9 @@ struct KeypadChar {
   uint8_t ch;
 };
 constexpr KeypadChar kKeypadChars[] = {
-    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
-    {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
-    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+    {'M', 13},  {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'}, {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
+    {'t', '4'}, {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 // Alt and a key: the PC scan code, 0 when the PC has none.
 uint8_t altScan(uint8_t ch) {
@@ -91,22 +113,37 @@ uint8_t altScan(uint8_t ch) {
   if (const char* p = ch ? std::strchr(kBottom, ch) : nullptr) return 44 + (p - kBottom);
   if (ch >= '1' && ch <= '9') return 120 + (ch - '1');
   switch (ch) {
-    case '0': return 129;
-    case '-': return 130;
-    case '=': return 131;
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
     case 8:
-    case 127: return 14;
-    case 13: return 28;
-    case '[': return 26;
-    case ']': return 27;
-    case ';': return 39;
-    case '\'': return 40;
-    case '`': return 41;
-    case '\\': return 43;
-    case ',': return 51;
-    case '.': return 52;
-    case '/': return 53;
-    default: return 0;
+    case 127:
+      return 14;
+    case 13:
+      return 28;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    default:
+      return 0;
   }
 }
 
@@ -217,9 +254,9 @@ Match matchSequence(const std::string& p) {
   int first, second;
   parameters(params, first, second);
   if (!privateParams && paramEnd == i) {
-    m.key = final == '~' ? lookupTilde(first)
-                         : (first <= 1 ? lookupFinal(kCsiFinals, static_cast<char>(final))
-                                       : Key::None);
+    m.key = final == '~'
+                ? lookupTilde(first)
+                : (first <= 1 ? lookupFinal(kCsiFinals, static_cast<char>(final)) : Key::None);
     m.modifier = second ? second : 1;
   }
   m.outcome = m.key == Key::None ? Outcome::Swallowed : Outcome::Key;

@@ -1,0 +1,28 @@
+// How a PC text attribute looks on a curses terminal: colour pair, bold,
+// blink, underline, reverse. Three kinds of terminal: 16 colours or more
+// (bright foregrounds as colours 8-15), 8 colours (bright as bold), and
+// monochrome (video mode 7's attributes: underline, bright, reverse).
+#pragma once
+#include <cstdint>
+
+enum class ColourDepth { Sixteen, Eight, Mono };
+
+struct CellStyle {
+  int pair = 0;  // curses colour pair (0 = the default pair)
+  bool bold = false;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+  bool invisible = false;  // drawn as a blank
+};
+
+// The curses colour of a PC colour 0-7 (PC blue 1 is curses blue 4, ...).
+constexpr int cursesColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
+
+// Colour pairs the front end sets up: 1 + foreground + background * 16 (or
+// * 8 with eight colours), the light grey on black pair being pair 0.
+int pairCount(ColourDepth depth);
+// The pair number for PC foreground fg (0-15) on background bg (0-7).
+int pairFor(ColourDepth depth, int fg, int bg);
+
+CellStyle styleFor(ColourDepth depth, uint8_t attribute);

@@ -1,0 +1,265 @@
+#include "host/linux/front_end.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <ncursesw/curses.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+// curses' border() macro would hide the console's border().
+#undef border
+
+#include <vector>
+
+#include "host/console.h"
+#include "host/linux/ascii_glyphs.h"
+#include "host/linux/monotonic.h"
+#include "host/text.h"
+#include "host/video.h"
+
+namespace FrontEnd {
+namespace {
+SCREEN* screen = nullptr;
+FILE* input = nullptr;
+FILE* output = nullptr;
+ColourDepth colours = ColourDepth::Sixteen;
+bool unicode = true;
+bool suspended = false;
+
+// What the terminal shows now, so only changed cells are drawn again.
+std::vector<uint16_t> drawn;
+bool drawnValid = false;
+int drawnBorder = -1;
+bool tooSmall = false;
+int64_t lastRefresh = 0;
+
+constexpr uint16_t kUnknown = 0xFFFF;
+
+int screenColumns() { return Video::columns(); }
+int screenRows() { return Video::rows(); }
+
+attr_t attributesOf(const CellStyle& style) {
+  attr_t a = A_NORMAL;
+  if (style.bold) a |= A_BOLD;
+  if (style.blink) a |= A_BLINK;
+  if (style.underline) a |= A_UNDERLINE;
+  if (style.reverse) a |= A_REVERSE;
+  return a;
+}
+
+void setUpColours() {
+  if (colours == ColourDepth::Mono) return;
+  start_color();
+  assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+  for (int bg = 0; bg < 8; ++bg)
+    for (int fg = 0; fg < (colours == ColourDepth::Sixteen ? 16 : 8); ++fg) {
+      const int pair = pairFor(colours, fg, bg);
+      if (pair == 0) continue;
+      init_pair(static_cast<short>(pair), static_cast<short>(cursesColour(fg) | (fg & 8)),
+                static_cast<short>(cursesColour(bg)));
+    }
+}
+
+void drawCell(int row, int column, uint8_t ch, uint8_t attribute) {
+  const CellStyle style = styleFor(colours, attribute);
+  const attr_t a = attributesOf(style);
+  if (style.invisible) ch = ' ';
+  if (unicode) {
+    char32_t u = cp437ToUnicode(ch);
+    if (u < 0x20 || u == 0x7F) u = ' ';
+    wchar_t text[2] = {static_cast<wchar_t>(u), 0};
+    cchar_t cell;
+    setcchar(&cell, text, a, static_cast<short>(style.pair), nullptr);
+    mvadd_wch(row, column, &cell);
+  } else {
+    mvaddch(row, column,
+            static_cast<chtype>(static_cast<unsigned char>(asciiGlyph(ch))) | a |
+                COLOR_PAIR(style.pair));
+  }
+}
+
+// Beyond the 80 x 25 screen: blanks in the border colour, like the PC's
+// overscan, when the terminal is larger.
+void drawOutside() {
+  const int border = Console::border();
+  const int columns = screenColumns(), rows = screenRows();
+  int pair = 0;
+  if (colours != ColourDepth::Mono) pair = pairFor(colours, 7, border & 7);
+  const chtype blank = ' ' | COLOR_PAIR(pair);
+  for (int r = 0; r < LINES; ++r)
+    for (int c = (r < rows ? columns : 0); c < COLS; ++c) mvaddch(r, c, blank);
+  drawnBorder = border;
+}
+
+void showTooSmall() {
+  erase();
+  char text[160];
+  snprintf(text, sizeof text, "Orvane needs a window of %d x %d; this one is %d x %d.",
+           screenColumns(), screenRows(), COLS, LINES);
+  mvaddnstr(0, 0, text, COLS);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void draw() {
+  if (!screen || suspended) return;
+  lastRefresh = monotonicMicros();
+  const int columns = screenColumns(), rows = screenRows();
+  if (LINES < rows || COLS < columns) {
+    if (!tooSmall) showTooSmall();
+    tooSmall = true;
+    drawnValid = false;
+    return;
+  }
+  if (tooSmall) {
+    erase();
+    tooSmall = false;
+    drawnValid = false;
+  }
+  const size_t cells = static_cast<size_t>(columns) * rows;
+  if (drawn.size() != cells) {
+    drawn.assign(cells, kUnknown);
+    drawnValid = false;
+  }
+  if (!drawnValid) std::fill(drawn.begin(), drawn.end(), kUnknown);
+  bool changed = !drawnValid;
+  if (!drawnValid || drawnBorder != Console::border()) {
+    drawOutside();
+    changed = true;
+  }
+  drawnValid = true;
+  const uint32_t start = Video::shownPageStart();
+  if (start + cells * 2 > Video::memorySize()) return;
+  const uint8_t* page = Video::memory() + start;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) {
+      const size_t i = static_cast<size_t>(r) * columns + c;
+      const uint16_t cell = static_cast<uint16_t>(page[i * 2] | (page[i * 2 + 1] << 8));
+      if (cell == drawn[i]) continue;
+      drawn[i] = cell;
+      drawCell(r, c, page[i * 2], page[i * 2 + 1]);
+      changed = true;
+    }
+  if (!changed) return;
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+bool localeIsUtf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset && (strcmp(codeset, "UTF-8") == 0 || strcmp(codeset, "utf8") == 0);
+}
+}  // namespace
+
+std::string start(int inputFd, int outputFd) {
+  if (screen) return {};
+  if (!isatty(inputFd) || !isatty(outputFd)) return "standard input and output must be a terminal";
+  setlocale(LC_ALL, "");
+  unicode = localeIsUtf8();
+  input = fdopen(dup(inputFd), "r");
+  output = fdopen(dup(outputFd), "w");
+  if (!input || !output) return "cannot use the terminal";
+  screen = newterm(nullptr, output, input);
+  if (!screen) {
+    fclose(input);
+    fclose(output);
+    input = output = nullptr;
+    return "the terminal type (TERM) is unknown";
+  }
+  set_term(screen);
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  typeahead(-1);  // never cut a drawing short for input that curses does not read
+  curs_set(0);
+  leaveok(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  if (!has_colors() || COLORS < 8)
+    colours = ColourDepth::Mono;
+  else if (COLORS >= 16 && COLOR_PAIRS >= pairCount(ColourDepth::Sixteen))
+    colours = ColourDepth::Sixteen;
+  else
+    colours = ColourDepth::Eight;
+  setUpColours();
+  erase();
+  drawnValid = false;
+  tooSmall = false;
+  suspended = false;
+  return {};
+}
+
+bool started() { return screen != nullptr; }
+ColourDepth depth() { return colours; }
+bool utf8() { return unicode; }
+
+void stop() {
+  if (!screen) return;
+  if (!suspended) {
+    curs_set(1);
+    endwin();
+  }
+  delscreen(screen);
+  screen = nullptr;
+  fclose(input);
+  fclose(output);
+  input = output = nullptr;
+  suspended = false;
+}
+
+void refreshIfDue() {
+  if (monotonicMicros() - lastRefresh >= kRefreshInterval) draw();
+}
+
+void refresh() { draw(); }
+
+void suspend() {
+  if (!screen || suspended) return;
+  curs_set(1);
+  endwin();
+  suspended = true;
+}
+
+void resume() {
+  if (!screen || !suspended) return;
+  suspended = false;
+  reset_prog_mode();
+  curs_set(0);
+  clearok(curscr, TRUE);
+  drawnValid = false;
+  draw();
+}
+
+void resize() {
+  if (!screen) return;
+  winsize size{};
+  if (ioctl(fileno(output), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
+    resizeterm(size.ws_row, size.ws_col);
+  clearok(curscr, TRUE);
+  erase();
+  drawnValid = false;
+  tooSmall = false;
+  draw();
+}
+
+std::string rowText(const uint8_t* page, int row) {
+  std::string line;
+  const int columns = screenColumns();
+  size_t keep = 0;
+  for (int c = 0; c < columns; ++c) {
+    const uint8_t ch = page[(static_cast<size_t>(row) * columns + c) * 2];
+    if (unicode) {
+      char32_t u = cp437ToUnicode(ch);
+      if (u < 0x20 || u == 0x7F || u == 0xA0) u = ' ';
+      appendUtf8(line, u);
+    } else {
+      line += asciiGlyph(ch);
+    }
+    if (ch != ' ' && ch != 0 && ch != 255) keep = line.size();
+  }
+  line.resize(keep);
+  return line;
+}
+}  // namespace FrontEnd

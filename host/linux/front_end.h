@@ -1,0 +1,37 @@
+// The screen in the user's terminal: an ncursesw view of the page the
+// console shows, 80 x 25 cells at the top left, redrawn only where the
+// cells changed and at most about 60 times a second.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "host/linux/cell_style.h"
+
+namespace FrontEnd {
+constexpr int64_t kRefreshInterval = 16000;  // microseconds
+
+// Takes over the terminal on these descriptors (curses, raw keys, no
+// cursor). Returns an error text when that is impossible.
+std::string start(int inputFd, int outputFd);
+bool started();
+ColourDepth depth();
+bool utf8();
+// Leaves the terminal as it was found. Harmless when not started.
+void stop();
+
+// Draws what changed if the last drawing is at least kRefreshInterval old.
+void refreshIfDue();
+// Draws what changed now.
+void refresh();
+
+// Hands the real terminal to another program (curses left with endwin) and
+// takes it back, drawing everything again.
+void suspend();
+void resume();
+
+// The terminal's size changed (SIGWINCH): asks it and draws anew.
+void resize();
+
+// The text of a page row as UTF-8 (or ASCII), trailing blanks dropped.
+std::string rowText(const uint8_t* page, int row);
+}  // namespace FrontEnd

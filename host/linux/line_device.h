@@ -1,0 +1,16 @@
+// What the rest of the Linux host needs to know of the open serial line:
+// whether received bytes wait (the keyboard's idle wait), and the line's
+// descriptor for a child program that takes the line over.
+#pragma once
+
+namespace LineDevice {
+// Bytes wait in the receive buffer of an open line.
+bool bytesWaiting();
+// The open line's descriptor, -1 when closed; its port 1 or 2.
+int fd();
+int port();
+// While a child program owns the line the background reader leaves it
+// alone and the device reads bytes plainly (no error marks).
+void lendToChild();
+void takeBackFromChild();
+}  // namespace LineDevice

@@ -1,0 +1,24 @@
+// The host's one background job: a thread that moves the open line's
+// received bytes into the receive buffer. When the buffer is full it stops
+// reading, so the device's own buffering holds the rest and nothing is lost;
+// it reads on as soon as the program has taken bytes out. Errors and breaks
+// marked in the data record 57, overruns the device counts record 69, and a
+// device that goes away (end of file, EIO, hang-up) is noted once.
+#pragma once
+#include <cstddef>
+
+#include "host/receive_buffer.h"
+
+namespace LineReader {
+// fd stays owned by the caller; `countsOverruns`: TIOCGICOUNT works on it.
+void start(int fd, ReceiveBuffer& buffer, bool countsOverruns);
+// Ends the thread (waits for it). Harmless when not running.
+void stop();
+// While paused the thread does not touch the device.
+void pause();
+void resume();
+// The device went away; the thread has ended its reading.
+bool vanished();
+// The program took bytes out: with half the buffer free, reading goes on.
+void roomMade();
+}  // namespace LineReader

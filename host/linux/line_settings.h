@@ -1,0 +1,14 @@
+// The termios settings of a serial device for a device text: raw 8-bit
+// input and output, no carrier needed, the speed, parity (mark and space
+// through CMSPAR), data bits and stop bits (1.5 as two), and received
+// errors and breaks marked in the data (PARMRK) so they can be reported.
+#pragma once
+#include <termios.h>
+
+#include "host/device_text.h"
+
+// The speed constant (B2400 ...) for a speed in bits per second, 0 if none.
+speed_t speedConstant(int bitsPerSecond);
+
+// Fills `settings` (which holds the device's current settings) for `spec`.
+void applyLineSettings(const DeviceSpec& spec, termios& settings, bool markErrors = true);

@@ -1,0 +1,45 @@
+#include "host/linux/linux_host.h"
+
+#include <unistd.h>
+
+#include "host/data_file.h"
+#include "host/host_error.h"
+#include "host/linux/front_end.h"
+#include "host/linux/terminal_input.h"
+#include "host/linux/termination.h"
+#include "host/serial_line.h"
+#include "host/video.h"
+
+namespace LinuxHost {
+namespace {
+Text untrappedReport;
+}
+
+std::string start() {
+  Termination::installHandlers();
+  std::string problem = FrontEnd::start(STDIN_FILENO, STDOUT_FILENO);
+  if (!problem.empty()) return problem;
+  TerminalInput::setFd(STDIN_FILENO, FrontEnd::utf8());
+  if (FrontEnd::depth() == ColourDepth::Mono) {
+    Video::Geometry mono = Video::geometry();
+    mono.mode = 7;
+    Video::configure(mono);
+  }
+  return {};
+}
+
+void stop() {
+  try {
+    SerialLine::close();
+  } catch (...) {
+  }
+  try {
+    DataFile::closeAll();
+  } catch (...) {
+  }
+  FrontEnd::stop();
+}
+
+void noteReport(const Text& report) { untrappedReport = report; }
+const Text& report() { return untrappedReport; }
+}  // namespace LinuxHost

@@ -1,0 +1,20 @@
+// Setting the Linux host up for the program and taking it down again.
+#pragma once
+#include <string>
+
+#include "host/text.h"
+
+namespace LinuxHost {
+// Takes over the user's terminal (standard input and output): the screen,
+// raw keys, the signals that end the program. A terminal with fewer than
+// eight colours runs in monochrome video mode 7. Returns an error text when
+// there is no usable terminal.
+std::string start();
+// Closes the line and the files and leaves the terminal as it was found.
+// Safe on every path and more than once.
+void stop();
+// The untrapped error's report, kept to be repeated on standard error once
+// the screen is gone.
+void noteReport(const Text& report);
+const Text& report();
+}  // namespace LinuxHost

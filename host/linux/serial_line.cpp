@@ -1,0 +1,293 @@
+// The serial line over a POSIX tty: "com1" and "com2" name the devices in
+// ORVANE_COM1 and ORVANE_COM2 (by default the virtual modem where the host
+// has one, else /dev/ttyS0, and /dev/ttyS1). "modem" names the virtual
+// modem: a device with no modem lines.
+#include "host/serial_line.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "host/device_text.h"
+#include "host/host_error.h"
+#include "host/linux/front_end.h"
+#include "host/linux/line_device.h"
+#include "host/linux/line_reader.h"
+#include "host/linux/line_settings.h"
+#include "host/linux/monotonic.h"
+#include "host/linux/terminal_input.h"
+#include "host/linux/termination.h"
+#include "host/receive_buffer.h"
+#if ORVANE_HAVE_MODEM
+#include "host/modem/modem.h"
+#endif
+
+namespace {
+constexpr int64_t kDsrWait = 10000000;     // microseconds for DSR at opening
+constexpr int64_t kSendWait = 1000000;     // for CTS and DSR, and room, per byte
+constexpr int64_t kModemLinePoll = 10000;  // between looks at the modem lines
+constexpr int kFileAlreadyOpen = 55;
+
+struct Line {
+  bool open = false;
+  int fd = -1;
+  int port = 1;
+  bool isTty = false;
+  bool modemLines = false;  // TIOCMGET works: DSR and CTS are real
+  bool vanishRaised = false;
+  DeviceSpec spec;
+};
+Line line;
+ReceiveBuffer buffer;
+
+[[noreturn]] void fail(int number) { throw HostError{number}; }
+
+Line& openLine() {
+  if (!line.open) fail(HostErrorNumber::BadFileNumber);
+  return line;
+}
+
+std::string devicePath(int port) {
+  const char* name = port == 1 ? "ORVANE_COM1" : "ORVANE_COM2";
+  const char* value = std::getenv(name);
+  if (value && *value) return value;
+#if ORVANE_HAVE_MODEM
+  if (port == 1) return "modem";
+#endif
+  return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+}
+
+bool isModemName(const std::string& path) {
+  std::string lower;
+  for (char c : path) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return lower == "modem";
+}
+
+int modemState(int fd) {
+  int bits = 0;
+  return ioctl(fd, TIOCMGET, &bits) == 0 ? bits : -1;
+}
+
+// Waits while the main thread keeps the screen drawn and keys coming in.
+void waitBriefly(int64_t micros) {
+  FrontEnd::refreshIfDue();
+  TerminalInput::wait(micros);
+  Termination::check();
+}
+
+bool waitForLines(int fd, int wanted, int64_t limit) {
+  const int64_t end = monotonicMicros() + limit;
+  for (;;) {
+    const int bits = modemState(fd);
+    if (bits < 0 || (bits & wanted) == wanted) return true;
+    if (monotonicMicros() >= end) return false;
+    waitBriefly(kModemLinePoll);
+  }
+}
+
+void closeDevice() {
+  LineReader::stop();
+  if (line.fd >= 0) {
+    if (!LineReader::vanished() && line.isTty) {
+      tcdrain(line.fd);
+      int bits = TIOCM_DTR | TIOCM_RTS;
+      ioctl(line.fd, TIOCMBIC, &bits);
+      ioctl(line.fd, TIOCNXCL);
+    }
+    ::close(line.fd);
+  }
+  line = Line{};
+  buffer.clear();
+}
+
+int openTty(const std::string& path, Line& l) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EPERM || errno == EROFS)
+      fail(HostErrorNumber::PermissionDenied);
+    fail(HostErrorNumber::DeviceUnavailable);
+  }
+  termios settings{};
+  // Exclusive use: no other program may open the device while it is ours.
+  if (!isatty(fd) || tcgetattr(fd, &settings) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      ioctl(fd, TIOCEXCL) != 0) {
+    ::close(fd);
+    fail(HostErrorNumber::DeviceUnavailable);
+  }
+  applyLineSettings(l.spec, settings);
+  if (tcsetattr(fd, TCSANOW, &settings) != 0) {
+    ::close(fd);
+    fail(HostErrorNumber::DeviceUnavailable);
+  }
+  int bits = TIOCM_DTR | TIOCM_RTS;
+  ioctl(fd, TIOCMBIS, &bits);
+  l.isTty = true;
+  l.modemLines = modemState(fd) >= 0;
+  return fd;
+}
+
+int openModem(const DeviceSpec& spec) {
+#if ORVANE_HAVE_MODEM
+  const int fd = Modem::open(Modem::optionsFromEnvironment(spec.speed));
+  if (fd >= 0) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    return fd;
+  }
+  fail(errno == ENOMEM ? HostErrorNumber::OutOfMemory : HostErrorNumber::DeviceUnavailable);
+#else
+  (void)spec;
+  fail(HostErrorNumber::DeviceUnavailable);
+#endif
+}
+
+bool countsOverruns(int fd) {
+  serial_icounter_struct counts{};
+  return ioctl(fd, TIOCGICOUNT, &counts) == 0;
+}
+
+void markVanished() {
+  // The reader notes it too; a failed write may see it first.
+  LineReader::stop();
+}
+
+void writeAll(const uint8_t* data, size_t length) {
+  while (length > 0) {
+    const ssize_t n = ::write(line.fd, data, length);
+    if (n > 0) {
+      data += n;
+      length -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      // The device takes nothing more for now: a stopped line times out.
+      pollfd p{line.fd, POLLOUT, 0};
+      if (poll(&p, 1, static_cast<int>(kSendWait / 1000)) <= 0)
+        fail(HostErrorNumber::DeviceTimeout);
+      if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        line.vanishRaised = true;
+        fail(HostErrorNumber::DeviceIoError);
+      }
+      continue;
+    }
+    line.vanishRaised = true;
+    markVanished();
+    fail(HostErrorNumber::DeviceIoError);
+  }
+}
+
+bool vanished() { return LineReader::vanished() || (line.open && line.vanishRaised); }
+}  // namespace
+
+namespace SerialLine {
+
+void open(const Text& deviceText) {
+  if (line.open && !vanished()) fail(kFileAlreadyOpen);
+  if (line.open) closeDevice();
+  Line l;
+  l.spec = parseDeviceText(deviceText);
+  l.port = l.spec.port;
+  const std::string path = devicePath(l.port);
+  l.fd = isModemName(path) ? openModem(l.spec) : openTty(path, l);
+  if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
+    int bits = TIOCM_DTR | TIOCM_RTS;
+    ioctl(l.fd, TIOCMBIC, &bits);
+    ::close(l.fd);
+    fail(HostErrorNumber::DeviceTimeout);
+  }
+  buffer.reset(static_cast<size_t>(l.spec.receiveBuffer));
+  l.open = true;
+  line = l;
+  LineReader::start(line.fd, buffer, line.isTty && countsOverruns(line.fd));
+}
+
+bool dataWaiting() {
+  Line& l = openLine();
+  if (!buffer.empty()) return true;
+  // A line that went away says so once, through the next read.
+  return vanished() && !l.vanishRaised;
+}
+
+Text read(int count) {
+  Line& l = openLine();
+  if (int error = buffer.takeError()) fail(error);
+  Text out;
+  while (static_cast<int>(out.size()) < count) {
+    uint8_t byte;
+    if (buffer.pop(byte)) {
+      out += static_cast<char>(byte);
+      LineReader::roomMade();
+      continue;
+    }
+    if (vanished()) {
+      l.vanishRaised = true;
+      fail(HostErrorNumber::DeviceIoError);
+    }
+    waitBriefly(FrontEnd::kRefreshInterval);
+  }
+  return out;
+}
+
+void send(const Text& text, bool lineEnd) {
+  Line& l = openLine();
+  if (vanished()) fail(HostErrorNumber::DeviceIoError);
+  const Text bytes = lineEnd ? text + "\r" : text;
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (!l.modemLines) {
+    writeAll(data, bytes.size());
+    return;
+  }
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (!waitForLines(l.fd, TIOCM_CTS | TIOCM_DSR, kSendWait)) fail(HostErrorNumber::DeviceTimeout);
+    writeAll(data + i, 1);
+  }
+}
+
+void close() {
+  if (!line.open) return;
+  closeDevice();
+}
+
+bool isOpen() { return line.open && !vanished(); }
+
+}  // namespace SerialLine
+
+namespace LineDevice {
+
+bool bytesWaiting() { return line.open && !buffer.empty(); }
+int fd() { return line.open && !vanished() ? line.fd : -1; }
+int port() { return line.port; }
+
+void lendToChild() {
+  if (fd() < 0) return;
+  LineReader::pause();
+  termios settings{};
+  if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
+    applyLineSettings(line.spec, settings, false);
+    tcsetattr(line.fd, TCSANOW, &settings);
+  }
+  // The child reads and writes the line as a plain blocking descriptor.
+  fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+void takeBackFromChild() {
+  if (fd() < 0) return;
+  fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) | O_NONBLOCK);
+  termios settings{};
+  if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
+    applyLineSettings(line.spec, settings, true);
+    tcsetattr(line.fd, TCSANOW, &settings);
+  }
+  LineReader::resume();
+}
+
+}  // namespace LineDevice

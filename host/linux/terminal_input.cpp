@@ -1,0 +1,72 @@
+#include "host/linux/terminal_input.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "host/linux/monotonic.h"
+#include "host/linux/wakeup.h"
+
+namespace TerminalInput {
+namespace {
+constexpr int64_t kPumpInterval = 500;  // microseconds between questions when busy
+
+int inputFd = 0;
+KeyDecoder keys;
+int64_t lastPump = 0;
+bool gone = false;
+
+void readAvailable() {
+  uint8_t buffer[512];
+  for (;;) {
+    pollfd p{inputFd, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0) break;
+    if (p.revents & (POLLERR | POLLNVAL)) {
+      gone = true;
+      break;
+    }
+    if (!(p.revents & (POLLIN | POLLHUP))) break;
+    const ssize_t n = read(inputFd, buffer, sizeof buffer);
+    if (n > 0) {
+      keys.feed(buffer, static_cast<size_t>(n), monotonicMicros());
+      if (static_cast<size_t>(n) < sizeof buffer) break;
+      continue;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    gone = true;  // end of file or EIO: the terminal has closed
+    break;
+  }
+}
+}  // namespace
+
+void setFd(int fd, bool utf8) {
+  inputFd = fd;
+  keys.setUtf8(utf8);
+  keys.clear();
+  gone = false;
+}
+
+int fd() { return inputFd; }
+KeyDecoder& decoder() { return keys; }
+bool hungUp() { return gone; }
+
+void pump(bool now) {
+  const int64_t t = monotonicMicros();
+  if (!now && t - lastPump < kPumpInterval) return;
+  lastPump = t;
+  if (!gone) readAvailable();
+  keys.expire(monotonicMicros());
+}
+
+void wait(int64_t micros) {
+  if (auto deadline = keys.deadline())
+    micros = std::min(micros, std::max<int64_t>(0, *deadline - monotonicMicros()));
+  pollfd p[2] = {{gone ? -1 : inputFd, POLLIN, 0}, {Wakeup::fd(), POLLIN, 0}};
+  const timespec timeout{static_cast<time_t>(micros / 1000000),
+                         static_cast<long>(micros % 1000000) * 1000};
+  if (ppoll(p, 2, &timeout, nullptr) > 0 && (p[1].revents & POLLIN)) Wakeup::drain();
+  pump(true);
+}
+}  // namespace TerminalInput

@@ -1,0 +1,56 @@
+#include "host/linux/termination.h"
+
+#include <signal.h>
+
+#include <atomic>
+
+#include "host/host_error.h"
+#include "host/linux/wakeup.h"
+
+namespace Termination {
+namespace {
+std::atomic<int> endingSignal{0};
+std::atomic<bool> resized{false};
+bool exitThrown = false;
+
+void onEnd(int number) {
+  int none = 0;
+  endingSignal.compare_exchange_strong(none, number);
+  Wakeup::signal();
+}
+
+void onResize(int) {
+  resized = true;
+  Wakeup::signal();
+}
+
+void handle(int number, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(number, &action, nullptr);
+}
+}  // namespace
+
+void installHandlers() {
+  Wakeup::fd();
+  for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(number, onEnd);
+  handle(SIGWINCH, onResize);
+  handle(SIGPIPE, SIG_IGN);
+}
+
+void check() {
+  const int number = endingSignal.load();
+  // Thrown once: the way out (closing the line, restoring the screen) must
+  // not be interrupted by the same signal again.
+  if (number && !exitThrown) {
+    exitThrown = true;
+    throw ProgramExit{128 + number};
+  }
+}
+
+bool requested() { return endingSignal.load() != 0; }
+
+bool takeResize() { return resized.exchange(false); }
+}  // namespace Termination
