@@ -1,43 +1,54 @@
-// The Linux host's speaker: the shared note queue on the steady clock, played
-// through the sound device when there is one. Without one the same waits
-// happen, so the program's timing does not change; keys typed meanwhile wait
-// in the terminal for the next poll.
-#include <chrono>
-#include <thread>
+// The Linux host's speaker: the shared note queue on the monotonic clock,
+// played through the sound device when there is one. Without one the same
+// waits happen, so the program's timing does not change; keys typed
+// meanwhile wait in the terminal for the next poll.
+#include "host/audio/linux_speaker.h"
+
+#include <errno.h>
+#include <time.h>
 
 #include "host/audio/audio_output.h"
 #include "host/music/note_queue.h"
 #include "host/speaker.h"
 
+namespace LinuxSpeaker {
+
 namespace {
 
-using NoteQueue::Micros;
-using std::chrono::steady_clock;
-
-Micros steadyNow() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             steady_clock::now().time_since_epoch())
-      .count();
+void sleepUntil(int64_t until) {
+  timespec at{static_cast<time_t>(until / 1000000), static_cast<long>(until % 1000000) * 1000};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
 }
 
-void sleepUntil(Micros at) {
-  std::this_thread::sleep_until(steady_clock::time_point(std::chrono::microseconds(at)));
-}
+Wait installedWait = nullptr;
 
-void toDevice(const Music::Note& note, Micros) { AudioOutput::queue(note); }
+void waitUntil(int64_t until) { (installedWait ? installedWait : sleepUntil)(until); }
 
-// The device pulls 10 ms at a time and the sound server buffers a little
+void toDevice(const Music::Note& note, int64_t) { AudioOutput::queue(note); }
+
+// The device pulls 10 ms at a time and a sound server buffers a little
 // more; handing the next note on 50 ms early keeps a tune seamless.
-constexpr NoteQueue::Output kSpeaker{steadyNow, sleepUntil, toDevice, 50000};
+constexpr NoteQueue::Output kSpeaker{nowMicros, waitUntil, toDevice, 50000};
 
 }  // namespace
 
+int64_t nowMicros() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+void setWait(Wait wait) { installedWait = wait; }
+
+}  // namespace LinuxSpeaker
+
 namespace Speaker {
 
-void beep() { NoteQueue::beep(kSpeaker); }
+void beep() { NoteQueue::beep(LinuxSpeaker::kSpeaker); }
 
-void tone(double hertz, double ticks) { NoteQueue::tone(hertz, ticks, kSpeaker); }
+void tone(double hertz, double ticks) { NoteQueue::tone(hertz, ticks, LinuxSpeaker::kSpeaker); }
 
-void playTune(const Text& tune) { NoteQueue::playTune(tune, kSpeaker); }
+void playTune(const Text& tune) { NoteQueue::playTune(tune, LinuxSpeaker::kSpeaker); }
 
 }  // namespace Speaker
