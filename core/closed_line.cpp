@@ -18,7 +18,9 @@ void openSerialLine(const char* procedure, const Text& deviceText) {
 }
 
 Text closedLineNotice() {
-  const char* reason = Program::lineFailure != 0 ? hostErrorText(Program::lineFailure)
-                                                 : hostErrorText(HostErrorNumber::BadFileNumber);
+  // No failed open: the line was open and went away (the device vanished).
+  const int number =
+      Program::lineFailure != 0 ? Program::lineFailure : HostErrorNumber::DeviceIoError;
+  const char* reason = hostErrorText(number);
   return Program::comSpec + ": " + reason;
 }

@@ -5,9 +5,11 @@
 #include "host/text.h"
 
 // SerialLine::open as one step of `procedure`; a failure goes to the error
-// trap as usual and is remembered in Program::lineFailure for the notice.
+// trap as usual and is remembered in Program::lineFailure for the notice (a
+// successful open clears it). Whoever reopens the line uses this.
 void openSerialLine(const char* procedure, const Text& deviceText);
 
 // The notice: comSpec and the error's text, e.g.
-// "com1:2400,N,8,1: Device unavailable".
+// "com1:2400,N,8,1: Device unavailable"; a line that was open and has gone
+// shows "Device I/O error".
 Text closedLineNotice();

@@ -24,8 +24,8 @@ extern int32_t startSeconds;
 // (reached from the error trap when there is no configuration file) goes
 // back to start-up instead of the terminal.
 extern bool startUpFinished;
-// The error that left the serial line closed (0 when not known), and whether
-// the terminal has told the user about it since.
+// The error of the last failed open of the serial line (0 after an open that
+// worked), and whether the terminal has told the user that the line is closed.
 extern int lineFailure;
 extern bool lineNoticeShown;
 

@@ -72,10 +72,10 @@ void relay(unsigned char byte) {
 void noticeClosedLine() {
   if (Program::lineNoticeShown) return;
   Program::lineNoticeShown = true;
+  // On a fresh row, and below row 1, which the status line covers.
   step(kProc, [] {
-    if (DisplayEmulator::state().cursorCol != DisplayEmulator::state().winLeft) {
-      DisplayEmulator::putString("\r\n");
-    }
+    const DisplayEmulator::State& e = DisplayEmulator::state();
+    if (e.cursorCol != e.winLeft || e.cursorRow == 1) DisplayEmulator::putString("\r\n");
   });
   step(kProc, [] { DisplayEmulator::putString(closedLineNotice() + "\r\n"); });
 }
@@ -90,15 +90,10 @@ void receive() {
   bool got = false;
   unsigned char byte = 0;
   step(kProc, [&] {
-    try {
-      Text data = SerialLine::read(1);
-      if (data.empty()) return;
-      byte = static_cast<unsigned char>(data[0]);
-      got = true;
-    } catch (const HostError& error) {
-      Program::lineFailure = error.number;
-      throw;
-    }
+    const Text data = SerialLine::read(1);
+    if (data.empty()) return;
+    byte = static_cast<unsigned char>(data[0]);
+    got = true;
   });
   if (got) relay(byte);
 }

@@ -65,8 +65,8 @@ const ReadCase kReadCases[] = {
     {"empty file", "", TerminalConfig{}, HostErrorNumber::InputPastEnd},
     {"music out of range", "40000,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n",
      TerminalConfig{}, HostErrorNumber::Overflow},
-    {"largest music", "32767,2400,com1,N,8,1,,\r\n", record(32767, "2400", "com1", "N", "8", "1", "", ""),
-     0},
+    {"largest music", "32767,2400,com1,N,8,1,,\r\n",
+     record(32767, "2400", "com1", "N", "8", "1", "", ""), 0},
 };
 
 class ConfigRead : public Scenario, public ::testing::WithParamInterface<ReadCase> {};
@@ -88,13 +88,12 @@ TEST_P(ConfigRead, ReadsTheRecord) {
   DataFile::close(kConfigChannel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConfigRead, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char ch : std::string(info.param.name))
-                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, ConfigRead, ::testing::ValuesIn(kReadCases), [](const auto& info) {
+  std::string name;
+  for (char ch : std::string(info.param.name))
+    name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+});
 
 class ConfigFile : public Scenario {};
 

@@ -17,15 +17,15 @@
 
 // Shown by GoogleTest when two records differ.
 inline void PrintTo(const TerminalConfig& c, std::ostream* out) {
-  *out << c.music << ",[" << c.speed << "],[" << c.port << "],[" << c.parity << "],["
-       << c.dataBits << "],[" << c.stopBits << "],[" << c.downloadPath << "],[" << c.initString
-       << "]";
+  *out << c.music << ",[" << c.speed << "],[" << c.port << "],[" << c.parity << "],[" << c.dataBits
+       << "],[" << c.stopBits << "],[" << c.downloadPath << "],[" << c.initString << "]";
 }
 
 namespace CoreTest {
 
 // The 47-byte example record.
-inline const std::string kExampleConfig = "1,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"C:\\DOWNLOAD\\\",\"\"\r\n";
+inline const std::string kExampleConfig =
+    "1,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"C:\\DOWNLOAD\\\",\"\"\r\n";
 
 // Virtual times of the two one-second pauses of openLine (18 clock ticks each).
 inline const Sim::Micros kFirstPauseEnd = Sim::ticks(18);
@@ -41,7 +41,8 @@ inline Text byteText(int byte) { return Text(1, static_cast<char>(byte)); }
 inline ::testing::AssertionResult cellsAre(int page, int row, int column, const std::string& text,
                                            int attribute = -1) {
   const Text expected = cp437(text);
-  const Text actual = Sim::rowText(page, row, column, column + static_cast<int>(expected.size()) - 1);
+  const Text actual =
+      Sim::rowText(page, row, column, column + static_cast<int>(expected.size()) - 1);
   if (actual != expected)
     return ::testing::AssertionFailure()
            << "row " << row << " from column " << column << " is \"" << Sim::rowUtf8(page, row)
@@ -50,8 +51,7 @@ inline ::testing::AssertionResult cellsAre(int page, int row, int column, const 
     const int at = Sim::attrAt(page, row, column + static_cast<int>(i));
     if (at != attribute)
       return ::testing::AssertionFailure() << "row " << row << " column " << column + i
-                                           << " has attribute " << at << ", expected "
-                                           << attribute;
+                                           << " has attribute " << at << ", expected " << attribute;
   }
   return ::testing::AssertionSuccess();
 }

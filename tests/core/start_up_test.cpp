@@ -99,8 +99,8 @@ TEST_F(StartUp, StartSecondsRoundHalfToEven) {
   const struct {
     double timeOfDay;
     int32_t expected;
-  } cases[] = {{43200.5, 43200}, {43201.5, 43202}, {72000.0, 72000},
-               {43200.49, 43200}, {43200.51, 43201}, {86399.99, 86400}, {0.0, 0}};
+  } cases[] = {{43200.5, 43200},  {43201.5, 43202},  {72000.0, 72000}, {43200.49, 43200},
+               {43200.51, 43201}, {86399.99, 86400}, {0.0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.timeOfDay);
     Sim::reset();
