@@ -1,0 +1,152 @@
+// The error trap: the file-not-found branch with its notice and "dial.dir",
+// the start without a configuration file, and the general branch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "core/config_file.h"
+#include "core/main_error_trap.h"
+#include "core_test_support.h"
+#include "host/console.h"
+#include "host/serial_line.h"
+
+namespace {
+
+using CoreTest::cellsAre;
+using CoreTest::pageCells;
+using CoreTest::Scenario;
+
+const char* kNotice[] = {"┌─────────────────────────┐", "│                         │",
+                         "│   Directory Empty!!!    │", "│                         │",
+                         "└─────────────────────────┘"};
+
+class ErrorTrapTest : public Scenario {
+ protected:
+  // Raises `number` in a step, as a host operation would.
+  static void fail(int number) {
+    step("test", [&] { throw HostError{number}; });
+  }
+  // The file-not-found branch; returns the screen it goes on at.
+  static Screen fileNotFound() {
+    ErrorTrap::setHandler(mainErrorTrap);
+    try {
+      fail(HostErrorNumber::FileNotFound);
+    } catch (const GoTo& jump) {
+      return jump.next;
+    }
+    ADD_FAILURE() << "the branch came back into the failed step";
+    return Screen::TerminalLoop;
+  }
+};
+
+TEST_F(ErrorTrapTest, NoticeOverTheSplashScreenInYellowOnBlue) {
+  Sim::keysAt(0, " ");
+  Sim::stopAt(Sim::kSecond);  // inside the two-second pause
+  run();
+  const std::string splash = pageCells(0);
+  ASSERT_EQ(Sim::now(), Sim::kSecond);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(cellsAre(0, 9 + i, 25, kNotice[i], 0x1E)) << i;
+  // Nothing else changed: compare with the splash screen alone.
+  Sim::reset();
+  Program::reset();
+  writeConfig(CoreTest::kExampleConfig);
+  run();
+  const std::string alone = pageCells(0);
+  for (int row = 1; row <= 25; ++row)
+    for (int column = 1; column <= 80; ++column) {
+      if (row >= 9 && row <= 13 && column >= 25 && column <= 51) continue;
+      const size_t at = ((row - 1) * 80 + column - 1) * 2;
+      ASSERT_EQ(splash.substr(at, 2), alone.substr(at, 2)) << row << "," << column;
+    }
+}
+
+TEST_F(ErrorTrapTest, BranchLeavesBlackCellsAnEmptyDirectoryFileAndAFreeTrap) {
+  EXPECT_EQ(fileNotFound(), Screen::DialingDirectory);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(cellsAre(0, 9 + i, 25, kNotice[i], 0x00)) << i;
+  EXPECT_EQ(Sim::now(), Sim::ticks(36));
+  ASSERT_TRUE(dir().exists("dial.dir"));
+  EXPECT_EQ(dir().read("dial.dir"), "");
+  EXPECT_FALSE(ErrorTrap::busy());
+  // A later error is handled, not fatal.
+  fail(HostErrorNumber::DeviceTimeout);
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+}
+
+TEST_F(ErrorTrapTest, KeyEndsTheNoticesPauseAndStaysWaiting) {
+  Sim::keysAt(Sim::kSecond / 2, "k");
+  fileNotFound();
+  EXPECT_EQ(Sim::now(), Sim::kSecond / 2);
+  EXPECT_EQ(Sim::keysPending(), 1);
+}
+
+TEST_F(ErrorTrapTest, ExistingDirectoryFileIsKept) {
+  dir().write("dial.dir", "BBS one,555-0100\r\n");
+  fileNotFound();
+  EXPECT_EQ(dir().read("dial.dir"), "BBS one,555-0100\r\n");
+}
+
+TEST_F(ErrorTrapTest, DirectoryFileThatCannotBeCreatedIsDropped) {
+  // A link into a folder that does not exist: opening it fails either way.
+  ASSERT_EQ(symlink("no/such/folder/dial.dir", (dir().path() + "/dial.dir").c_str()), 0);
+  EXPECT_EQ(fileNotFound(), Screen::DialingDirectory);
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+  EXPECT_FALSE(ErrorTrap::busy());
+  // The channel is free for the next use.
+  EXPECT_NO_THROW(DataFile::open("other.dat", DataFile::Mode::Write, 6));
+  DataFile::close(6);
+}
+
+TEST_F(ErrorTrapTest, OtherErrorsAreDroppedOneAfterAnother) {
+  ErrorTrap::setHandler(mainErrorTrap);
+  const std::string before = pageCells(0);
+  for (int number : {5, 24, 52, 57, 62, 64, 68, 69, 70, 76}) {
+    fail(number);
+    EXPECT_FALSE(ErrorTrap::busy()) << number;
+  }
+  EXPECT_EQ(pageCells(0), before);
+  EXPECT_EQ(Sim::now(), 0);
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+}
+
+TEST_F(ErrorTrapTest, FailedStepStoresNothing) {
+  ErrorTrap::setHandler(mainErrorTrap);
+  int value = 7;
+  step("test", [&] { value = (throw HostError{HostErrorNumber::Overflow}, 8); });
+  EXPECT_EQ(value, 7);
+  // A failed test of a branch goes on into the branch.
+  EXPECT_TRUE(testStep("test", []() -> bool { throw HostError{HostErrorNumber::DeviceTimeout}; }));
+}
+
+TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal) {
+  Sim::keysAt(0, " ");
+  const Sim::Micros later = 20 * Sim::kSecond;
+  Sim::keysAt(later, "atdt");
+  Sim::lineBytesAt(later, "\r\n\r\nCONNECT");
+  run();
+  ASSERT_TRUE(dir().exists("dial.dir"));
+  EXPECT_EQ(dir().read("dial.dir"), "");
+  EXPECT_FALSE(dir().exists("qxcfg.dat"));  // nothing saved until the user saves
+  EXPECT_EQ(Program::config, defaultConfig());
+  ASSERT_EQ(Sim::lineEvents().size(), 1u);
+  EXPECT_EQ(Sim::lineEvents()[0].what, "open com1:2400,N,8,1,RB3072");
+  // The notice (2 s), the directory (3 s and 1 s), then the opening.
+  const Sim::Micros opened = Sim::ticks(36) + Sim::ticks(55) + Sim::ticks(18);
+  EXPECT_EQ(Sim::lineEvents()[0].at, opened);
+  EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\ratdt");  // no "ATE1" from the directory
+  EXPECT_EQ(Sim::sent()[0].at, opened + Sim::ticks(18));
+  EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |ANSI|"));
+  EXPECT_TRUE(cellsAre(0, 3, 1, "CONNECT"));
+  EXPECT_EQ(StackProbe::notes(), 1);
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+  EXPECT_FALSE(ErrorTrap::busy());
+}
+
+TEST_F(ErrorTrapTest, WithoutConfigurationFileTheDirectoryFollowsTheNotice) {
+  Sim::keysAt(0, " ");
+  Sim::stopAt(Sim::ticks(36) + Sim::kSecond);  // inside the directory's first pause
+  run();
+  EXPECT_TRUE(cellsAre(0, 2, 3, "Orvane Dialing Directory"));
+  EXPECT_TRUE(cellsAre(0, 10, 25, "│  Not available in this  │", 0x5D));
+  EXPECT_FALSE(SerialLine::isOpen());
+}
+
+}  // namespace
