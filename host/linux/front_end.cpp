@@ -50,7 +50,6 @@ attr_t attributesOf(const CellStyle& style) {
 
 void setUpColours() {
   if (colours == ColourDepth::Mono) return;
-  start_color();
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
   for (int bg = 0; bg < 8; ++bg)
     for (int fg = 0; fg < (colours == ColourDepth::Sixteen ? 16 : 8); ++fg) {
@@ -177,6 +176,7 @@ std::string start(int inputFd, int outputFd) {
   curs_set(0);
   leaveok(stdscr, TRUE);
   scrollok(stdscr, FALSE);
+  if (has_colors()) start_color();  // COLORS and COLOR_PAIRS are known from here on
   if (!has_colors() || COLORS < 8)
     colours = ColourDepth::Mono;
   else if (COLORS >= 16 && COLOR_PAIRS >= pairCount(ColourDepth::Sixteen))

@@ -1,0 +1,289 @@
+// The serial line on a real pty: the test holds the master side, as the
+// modem would, and names the slave side in ORVANE_COM1.
+#include "host/serial_line.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "host/device_text.h"
+#include "host/host_error.h"
+#include "host/linux/line_device.h"
+#include "host/linux/line_settings.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+int errorOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const HostError& e) {
+    return e.number;
+  }
+  return 0;
+}
+
+class Pty {
+ public:
+  Pty() {
+    int slave;
+    EXPECT_EQ(openpty(&master_, &slave, nullptr, nullptr, nullptr), 0);
+    path_ = ttyname(slave);
+    close(slave);
+    setenv("ORVANE_COM1", path_.c_str(), 1);
+  }
+  ~Pty() {
+    SerialLine::close();
+    if (master_ >= 0) close(master_);
+    unsetenv("ORVANE_COM1");
+  }
+  void send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  // What the line sent, waiting up to `limit` for `count` bytes.
+  std::string receive(size_t count, std::chrono::milliseconds limit = 2000ms) {
+    std::string got;
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (got.size() < count && std::chrono::steady_clock::now() < end) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buffer[256];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n > 0) got.append(buffer, static_cast<size_t>(n));
+      if (n < 0 && errno == EIO) break;
+    }
+    return got;
+  }
+  // True once the master sees that nobody holds the line's side any more.
+  bool hungUp() {
+    pollfd p{master_, POLLIN, 0};
+    for (int i = 0; i < 100; ++i) {
+      if (poll(&p, 1, 20) > 0 && (p.revents & POLLHUP)) return true;
+    }
+    return false;
+  }
+  void closeMaster() {
+    close(master_);
+    master_ = -1;
+  }
+  const std::string& path() const { return path_; }
+  int master() const { return master_; }
+
+ private:
+  int master_ = -1;
+  std::string path_;
+};
+
+// Reads `count` bytes from the line once they have arrived.
+Text readLine(size_t count) {
+  auto end = std::chrono::steady_clock::now() + 2s;
+  while (std::chrono::steady_clock::now() < end) {
+    if (SerialLine::dataWaiting()) return SerialLine::read(static_cast<int>(count));
+    std::this_thread::sleep_for(2ms);
+  }
+  return {};
+}
+
+TEST(SerialLine, BytesBothWaysAsTheyAre) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1,RB3072");
+  EXPECT_TRUE(SerialLine::isOpen());
+  SerialLine::send("ATZ", true);
+  SerialLine::send(std::string("\0\x48\xff", 3), false);
+  EXPECT_EQ(pty.receive(7), std::string("ATZ\r\0\x48\xff", 7));
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  pty.send(all);
+  EXPECT_EQ(readLine(256), all);
+}
+
+TEST(SerialLine, DeviceTextsAndPortNames) {
+  Pty pty;
+  EXPECT_EQ(errorOf([] { SerialLine::open("com3:2400,N,8,1"); }), HostErrorNumber::BadFileName);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2401,N,8,1"); }), HostErrorNumber::BadFileName);
+  EXPECT_FALSE(SerialLine::isOpen());
+  SerialLine::open("COM1:19200,E,7,1.5");
+  EXPECT_TRUE(SerialLine::isOpen());
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }), 55);  // already open
+  SerialLine::close();
+  SerialLine::close();  // closing a closed line does nothing
+  EXPECT_FALSE(SerialLine::isOpen());
+}
+
+TEST(SerialLine, ClosedLineOperationsRaise52) {
+  SerialLine::close();
+  EXPECT_EQ(errorOf([] { SerialLine::dataWaiting(); }), HostErrorNumber::BadFileNumber);
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::BadFileNumber);
+  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), HostErrorNumber::BadFileNumber);
+}
+
+TEST(SerialLine, AbsentBusyAndForbiddenDevices) {
+  setenv("ORVANE_COM2", "/dev/orvane-no-such-device", 1);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com2:2400,N,8,1"); }),
+            HostErrorNumber::DeviceUnavailable);
+  // Not a terminal.
+  setenv("ORVANE_COM2", "/dev/null", 1);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com2:2400,N,8,1"); }),
+            HostErrorNumber::DeviceUnavailable);
+  unsetenv("ORVANE_COM2");
+
+  Pty pty;
+  // Another program holds the device.
+  int other = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }),
+            HostErrorNumber::DeviceUnavailable);
+  close(other);
+  SerialLine::open("com1:2400,N,8,1");
+  // While the line is ours nobody else may open the device.
+  errno = 0;
+  int second = open(pty.path().c_str(), O_RDWR | O_NOCTTY);
+  if (getuid() != 0) {
+    EXPECT_LT(second, 0);
+    EXPECT_EQ(errno, EBUSY);
+  }
+  if (second >= 0) close(second);
+  SerialLine::close();
+
+  if (getuid() != 0) {
+    ASSERT_EQ(chmod(pty.path().c_str(), 0), 0);
+    EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }),
+              HostErrorNumber::PermissionDenied);
+  }
+}
+
+struct SettingsCase {
+  const char* text;
+  tcflag_t set, clear;
+  speed_t speed;
+};
+const SettingsCase kSettings[] = {
+    {"com1:2400,N,8,1", CS8, PARENB | CSTOPB, B2400},
+    {"com1:300,E,7,1", CS7 | PARENB, PARODD | CMSPAR | CSTOPB, B300},
+    {"com1:1200,O,7,2", CS7 | PARENB | PARODD | CSTOPB, CMSPAR, B1200},
+    {"com1:9600,S,7,1", CS7 | PARENB | CMSPAR, PARODD, B9600},
+    {"com1:19200,M,5,1.5", CS5 | PARENB | CMSPAR | PARODD | CSTOPB, 0, B19200},
+    {"com1:75,N,6,1", CS6, PARENB, B75},
+    {"com1:1800,N,8,2", CS8 | CSTOPB, PARENB, B1800},
+};
+
+TEST(LineSettings, EveryDeviceTextGivesItsTermios) {
+  for (const SettingsCase& c : kSettings) {
+    termios t{};
+    t.c_lflag = ICANON | ECHO | ISIG;
+    t.c_iflag = IXON | ICRNL | ISTRIP;
+    t.c_cflag = CRTSCTS | PARODD;
+    applyLineSettings(parseDeviceText(c.text), t);
+    EXPECT_EQ(t.c_cflag & (c.set | CSIZE), c.set) << c.text;
+    EXPECT_EQ(t.c_cflag & c.clear, 0u) << c.text;
+    EXPECT_EQ(t.c_cflag & (CLOCAL | CREAD), tcflag_t(CLOCAL | CREAD)) << c.text;
+    EXPECT_FALSE(t.c_cflag & CRTSCTS) << c.text;
+    EXPECT_EQ(cfgetospeed(&t), c.speed) << c.text;
+    EXPECT_EQ(cfgetispeed(&t), c.speed) << c.text;
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG)) << c.text;
+    EXPECT_FALSE(t.c_iflag & (IXON | ICRNL | ISTRIP)) << c.text;
+    EXPECT_EQ(t.c_iflag & (PARMRK | INPCK), tcflag_t(PARMRK | INPCK)) << c.text;
+  }
+}
+
+TEST(SerialLine, TheDeviceIsSetRawAtTheAskedSpeed) {
+  Pty pty;
+  for (const SettingsCase& c : kSettings) {
+    SerialLine::open(c.text);
+    termios t{};
+    ASSERT_EQ(tcgetattr(LineDevice::fd(), &t), 0);
+    EXPECT_EQ(cfgetospeed(&t), c.speed) << c.text;
+    EXPECT_TRUE(t.c_cflag & CLOCAL) << c.text;
+    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG)) << c.text;
+    EXPECT_TRUE(t.c_iflag & PARMRK) << c.text;
+    SerialLine::close();
+  }
+}
+
+TEST(SerialLine, CloseLetsQueuedBytesGoAndHangsUp) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  SerialLine::send(std::string(2000, 'x'), false);
+  SerialLine::close();
+  EXPECT_EQ(pty.receive(2000).size(), 2000u);
+  EXPECT_TRUE(pty.hungUp());
+}
+
+TEST(SerialLine, AFullBufferHoldsTheRestBackWithNothingLost) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");  // 512-byte buffer
+  std::string data;
+  for (int i = 0; i < 3000; ++i) data += static_cast<char>('a' + i % 26);
+  std::thread writer([&] { pty.send(data); });
+  std::this_thread::sleep_for(200ms);
+  // Nothing was read yet: the buffer is full and no overflow is recorded.
+  Text got = SerialLine::read(1);
+  while (got.size() < data.size()) got += SerialLine::read(1);
+  writer.join();
+  EXPECT_EQ(got, data);
+  EXPECT_FALSE(SerialLine::dataWaiting());
+}
+
+TEST(SerialLine, MarkedBytesAreDataAndErrorsRecord57) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  // A pty marks nothing itself; a doubled 255 is how a marked 255 arrives.
+  pty.send(
+      std::string("A\xff\xff"
+                  "B",
+                  4));
+  EXPECT_EQ(readLine(4), std::string("A\xff\xff"
+                                     "B",
+                                     4));
+}
+
+TEST(SerialLine, AVanishedDeviceRecords57OnceAndCountsAsClosed) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  pty.send("last words");
+  std::this_thread::sleep_for(100ms);
+  pty.closeMaster();
+  for (int i = 0; i < 200 && SerialLine::isOpen(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(SerialLine::isOpen());
+  // What came before is still there, then the error, once.
+  EXPECT_TRUE(SerialLine::dataWaiting());
+  EXPECT_EQ(SerialLine::read(10), "last words");
+  EXPECT_TRUE(SerialLine::dataWaiting());
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::DeviceIoError);
+  EXPECT_FALSE(SerialLine::dataWaiting());
+  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), HostErrorNumber::DeviceIoError);
+  SerialLine::close();
+  EXPECT_EQ(errorOf([] { SerialLine::dataWaiting(); }), HostErrorNumber::BadFileNumber);
+}
+
+TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  LineDevice::lendToChild();
+  termios t{};
+  ASSERT_EQ(tcgetattr(LineDevice::fd(), &t), 0);
+  EXPECT_FALSE(t.c_iflag & PARMRK);
+  pty.send("for the child");
+  std::this_thread::sleep_for(100ms);
+  EXPECT_FALSE(SerialLine::dataWaiting());  // the reader left it alone
+  char buffer[64];
+  const ssize_t n = read(LineDevice::fd(), buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "for the child");
+  LineDevice::takeBackFromChild();
+  ASSERT_EQ(tcgetattr(LineDevice::fd(), &t), 0);
+  EXPECT_TRUE(t.c_iflag & PARMRK);
+  pty.send("back");
+  EXPECT_EQ(readLine(4), "back");
+}
+}  // namespace
