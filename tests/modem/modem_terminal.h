@@ -38,7 +38,7 @@ class ModemTerminal {
   // Waits until `needle` has arrived; takes everything up to and including
   // it, so the next expect looks at what came after. False on timeout.
   bool expect(const std::string& needle, double seconds = 5) {
-    const auto end = clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = deadline(seconds);
     while (true) {
       size_t at = seen_.find(needle);
       if (at != std::string::npos) {
@@ -54,7 +54,7 @@ class ModemTerminal {
 
   // Reads until `count` bytes have arrived; takes them.
   std::string readBytes(size_t count, double seconds = 5) {
-    const auto end = clock::now() + std::chrono::duration<double>(seconds);
+    const auto end = deadline(seconds);
     while (seen_.size() < count && readSome(end)) {
     }
     std::string out = seen_.substr(0, std::min(count, seen_.size()));
@@ -64,7 +64,7 @@ class ModemTerminal {
 
   // Everything that arrives until the line has been quiet for `quiet`.
   std::string drain(double quiet = 0.2) {
-    while (readSome(clock::now() + std::chrono::duration<double>(quiet))) {
+    while (readSome(deadline(quiet))) {
     }
     std::string out;
     out.swap(seen_);
@@ -73,6 +73,10 @@ class ModemTerminal {
 
  private:
   using clock = std::chrono::steady_clock;
+  static clock::time_point deadline(double seconds) {
+    return clock::now() +
+           std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
+  }
   bool readSome(clock::time_point end) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - clock::now());
     if (left.count() <= 0) return false;

@@ -64,7 +64,7 @@ TestBbs::~TestBbs() {
 
 void TestBbs::queue(const std::string& bytes) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     outgoing_ += bytes;
   }
   const uint64_t one = 1;
@@ -85,7 +85,7 @@ void TestBbs::sendRaw(const std::string& bytes) { queue(bytes); }
 
 void TestBbs::hangUp() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     hangUpAsked_ = true;
   }
   queue("");
@@ -97,7 +97,7 @@ void TestBbs::eventThunk(telnet_t*, void* event, void* self) {
 
 void TestBbs::onTelnet(void* raw) {
   auto* event = static_cast<telnet_event_t*>(raw);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   switch (event->type) {
     case TELNET_EV_DATA:
       received_.append(event->data.buffer, event->data.size);
@@ -135,7 +135,7 @@ void TestBbs::run() {
   if (connection < 0) return;
   ::fcntl(connection, F_SETFL, O_NONBLOCK);
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
     connected_ = true;
   }
   changed_.notify_all();
@@ -162,12 +162,12 @@ void TestBbs::run() {
   while (!stop_) {
     std::string echo;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<std::recursive_mutex> lock(mutex_);
       echo.swap(replies_);
     }
     if (!echo.empty()) telnet_send(telnet_, echo.data(), echo.size());
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      std::lock_guard<std::recursive_mutex> lock(mutex_);
       pending += outgoing_;
       outgoing_.clear();
       closing = hangUpAsked_;
@@ -184,7 +184,7 @@ void TestBbs::run() {
       const ssize_t n = ::send(connection, pending.data(), pending.size(), MSG_NOSIGNAL);
       if (n > 0) {
         pending.erase(0, static_cast<size_t>(n));
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
         bytesSent_ += n;
       }
     }
@@ -195,13 +195,13 @@ void TestBbs::run() {
         if (telnet_) {
           telnet_recv(telnet_, buffer, static_cast<size_t>(n));
         } else {
-          std::lock_guard<std::mutex> lock(mutex_);
+          std::lock_guard<std::recursive_mutex> lock(mutex_);
           received_.append(buffer, static_cast<size_t>(n));
           if (options_.echo) outgoing_.append(buffer, static_cast<size_t>(n));
           changed_.notify_all();
         }
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::lock_guard<std::recursive_mutex> lock(mutex_);
         callerClosed_ = true;
         changed_.notify_all();
         break;
@@ -214,7 +214,7 @@ void TestBbs::run() {
 }
 
 bool TestBbs::waitUntil(const std::function<bool()>& condition, double seconds) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  std::unique_lock<std::recursive_mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::duration<double>(seconds), condition);
 }
 
@@ -223,31 +223,31 @@ bool TestBbs::waitForData(const std::string& needle, double seconds) {
 }
 
 std::string TestBbs::received() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return received_;
 }
 std::string TestBbs::terminalType() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return terminalType_;
 }
 int TestBbs::windowColumns() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return columns_;
 }
 int TestBbs::windowRows() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return rows_;
 }
 bool TestBbs::connected() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return connected_;
 }
 bool TestBbs::callerClosed() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return callerClosed_;
 }
 long long TestBbs::bytesSent() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
   return bytesSent_;
 }
 

@@ -59,8 +59,8 @@ class TestBbs {
   std::atomic<bool> stop_{false};
   std::thread thread_;
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  std::recursive_mutex mutex_;  // libtelnet calls back into onTelnet from onTelnet
+  std::condition_variable_any changed_;
   std::string outgoing_;  // raw bytes waiting for the connection
   bool hangUpAsked_ = false;
   std::string received_;
