@@ -1,0 +1,94 @@
+// Passes of the terminal loop per second on the simulated host. Every pass
+// redraws the whole status line; "WithByte" also relays one received byte
+// (printable text, with a line end now and then so the emulator scrolls).
+#include <benchmark/benchmark.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/program.h"
+#include "core/screens.h"
+#include "host/sim/sim.h"
+
+namespace {
+
+// Starts the program up to its terminal loop: configuration, splash key,
+// line opening.
+void startTerminal(TempDir& dir) {
+  Sim::reset();
+  Program::reset();
+  dir.write("qxcfg.dat", "1,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
+  Sim::keysAt(0, " ");
+  Screen next = startUp();
+  next = openLine();
+  if (next != Screen::TerminalLoop) {
+    std::fprintf(stderr, "bench_core: start-up did not reach the terminal loop\n");
+    std::abort();
+  }
+  Sim::setIdlePolls(INT_MAX, 0);  // empty polls never move virtual time on
+}
+
+// The simulated keyboard ends a run after a fixed number of polls; start
+// afresh well before that.
+constexpr int64_t kPassesPerStart = 20000000;
+
+void checkPass(Screen next) {
+  if (next != Screen::TerminalLoop) {
+    std::fprintf(stderr, "bench_core: a pass left the terminal loop\n");
+    std::abort();
+  }
+}
+
+void TerminalPassIdle(benchmark::State& state) {
+  TempDir dir;
+  startTerminal(dir);
+  int64_t passes = 0;
+  for (auto _ : state) {
+    checkPass(terminalPass());
+    if (++passes % kPassesPerStart == 0) {
+      state.PauseTiming();
+      startTerminal(dir);
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TerminalPassIdle);
+
+void TerminalPassWithByte(benchmark::State& state) {
+  TempDir dir;
+  startTerminal(dir);
+  // One block of text keeps the receive buffer from running dry; a new block
+  // arrives as the old one is used up.
+  Text block;
+  for (int i = 0; i < 3000; ++i) block += (i % 79 == 78) ? '\n' : static_cast<char>('A' + i % 26);
+  size_t left = 0;
+  int64_t passes = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      Sim::lineBytesAt(Sim::now(), block);
+      left = block.size();
+      state.ResumeTiming();
+    }
+    checkPass(terminalPass());
+    --left;
+    if (++passes % kPassesPerStart == 0) {
+      state.PauseTiming();
+      startTerminal(dir);
+      left = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TerminalPassWithByte);
+
+}  // namespace
+
+BENCHMARK_MAIN();
