@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""System tests of orvane-ansi: the real binary on real art, on the small
+sample beside this script, on generated input, and on its error paths.
+
+Usage: viewer_test.py ORVANE_ANSI ART_DIR
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+VIEWER = ""
+ART_DIR = ""
+HERE = os.path.dirname(os.path.abspath(__file__))
+SAMPLE = os.path.join(HERE, "sample.ans")
+
+
+def run(*args, stdin=b""):
+    return subprocess.run([VIEWER, *args], input=stdin, capture_output=True, timeout=20)
+
+
+def cells(*args, stdin=b""):
+    """The --cells output as rows of (character, attribute) pairs."""
+    result = run("--cells", *args, stdin=stdin)
+    assert result.returncode == 0, result.stderr.decode()
+    rows = []
+    for line in result.stdout.decode("ascii").splitlines():
+        pairs = line.split(" ")
+        assert len(pairs) == 80, line
+        rows.append([(int(p[0:2], 16), int(p[3:5], 16)) for p in pairs])
+    return rows
+
+
+def row_text(row):
+    return bytes(ch for ch, _ in row).decode("cp437")
+
+
+class ArtFile(unittest.TestCase):
+    def setUp(self):
+        self.path = os.path.join(ART_DIR, "43-nslv1.ans")
+        if not os.path.isfile(self.path):
+            self.skipTest(f"no art folder at {ART_DIR} (a fresh clone has none)")
+
+    # The file has no line ends: its rows rely on the wrap right after
+    # column 80, and on cursor-forward moves and colours.
+    def test_known_cells(self):
+        rows = cells(self.path)
+        expected = {
+            (1, 76): (0xDC, 0x07),
+            (1, 77): (0xDB, 0x07),
+            (1, 78): (ord("4"), 0x70),  # ESC [ 47 ; 30 m: black on light grey
+            (1, 79): (ord("3"), 0x70),
+            (1, 80): (0xB2, 0x07),      # ESC [ 40 ; 37 m
+            (2, 74): (0xDC, 0x07),      # ESC [ 73 C from column 1 of row 2
+            (2, 80): (0xB2, 0x07),
+            (3, 1): (0xB0, 0x07),       # wrapped at once after column 80
+            (3, 7): (0xDC, 0x08),       # ESC [ 1 ; 30 m: dark grey
+        }
+        for (row, col), cell in expected.items():
+            self.assertEqual(rows[row - 1][col - 1], cell, f"row {row}, column {col}")
+
+    def test_terminal_output_is_utf8_with_colours(self):
+        result = run(self.path)
+        self.assertEqual(result.returncode, 0)
+        text = result.stdout.decode("utf-8")
+        self.assertIn("\x1b[0;30;47m43", text)
+        self.assertIn("▄█", text)
+        self.assertEqual(len(text.splitlines()), len(cells(self.path)))
+
+
+class Sample(unittest.TestCase):
+    """sample.ans: colours, a tab, a cursor position, a saved cursor, a
+    cursor report and a tune (neither shows), then a SAUCE trailer with a
+    comment block after the end-of-file byte."""
+
+    def test_cells(self):
+        rows = cells(SAMPLE)
+        self.assertEqual(len(rows), 4, "trailing blank rows and the SAUCE trailer are not shown")
+        self.assertEqual(rows[0][0:3], [(0x41, 0x0C), (0x42, 0x0C), (0x20, 0x07)])
+        self.assertEqual(rows[1][7], (ord("T"), 0x07))
+        self.assertEqual(row_text(rows[2]), " " * 80)
+        self.assertEqual(rows[3][9], (ord("X"), 0x16))
+        self.assertEqual(rows[3][10], (0x20, 0x07))
+        self.assertEqual(rows[3][11], (0xDB, 0x16))
+        self.assertEqual(row_text(rows[3]).rstrip(), " " * 9 + "X █")
+
+    def test_terminal_text(self):
+        lines = run(SAMPLE).stdout.decode("utf-8").split("\n")
+        self.assertEqual(lines[0], "\x1b[0;91;40mAB\x1b[0m")
+        self.assertEqual(lines[1], "\x1b[0;37;40m       T\x1b[0m")
+        self.assertEqual(lines[2], "")
+        self.assertEqual(lines[3], "\x1b[0;37;40m         \x1b[0;33;44mX\x1b[0;37;40m \x1b[0;33;44m█\x1b[0m")
+        self.assertEqual(lines[4:], [""])
+
+    def test_standard_input(self):
+        with open(SAMPLE, "rb") as f:
+            data = f.read()
+        self.assertEqual(cells(stdin=data), cells(SAMPLE))
+        self.assertEqual(cells("-", stdin=data), cells(SAMPLE))
+
+
+class Height(unittest.TestCase):
+    LINES = b"".join(b"line %d\r\n" % n for n in range(1, 31))
+
+    def test_page_grows_with_the_art(self):
+        rows = cells(stdin=self.LINES)
+        self.assertEqual(len(rows), 30)
+        self.assertEqual(row_text(rows[0]).rstrip(), "line 1")
+        self.assertEqual(row_text(rows[29]).rstrip(), "line 30")
+
+    def test_fixed_rows_scroll_as_on_the_terminal(self):
+        rows = cells("--rows", "25", stdin=self.LINES)
+        self.assertEqual(len(rows), 25)
+        self.assertEqual(row_text(rows[0]).rstrip(), "line 7")
+        self.assertEqual(row_text(rows[23]).rstrip(), "line 30")
+        self.assertEqual(row_text(rows[24]).rstrip(), "")
+        self.assertEqual(len(cells("--rows=3", stdin=b"")), 3)
+
+    def test_art_taller_than_the_page_scrolls(self):
+        tall = b"".join(b"line %d\r\n" % n for n in range(1, 1006))
+        rows = cells(stdin=tall)
+        self.assertEqual(len(rows), 999)
+        self.assertEqual(row_text(rows[0]).rstrip(), "line 7")
+        self.assertEqual(row_text(rows[998]).rstrip(), "line 1005")
+
+    def test_any_bytes_are_art(self):
+        noise = bytes(range(256)) * 64 + b"\x1b[" + b"9" * 50 + b"\x1b[MF" + b"A" * 10000
+        result = run(stdin=noise)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+
+
+class Errors(unittest.TestCase):
+    def expect_failure(self, result, *words):
+        self.assertNotEqual(result.returncode, 0)
+        self.assertEqual(result.stdout, b"")
+        message = result.stderr.decode()
+        self.assertTrue(message.startswith("orvane-ansi: "), message)
+        for word in words:
+            self.assertIn(word, message)
+
+    def test_missing_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            missing = os.path.join(folder, "nothing.ans")
+            self.expect_failure(run(missing), missing, "No such file")
+
+    def test_unreadable_file(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.expect_failure(run(folder), folder)
+
+    def test_unknown_option(self):
+        self.expect_failure(run("--colour", SAMPLE), "--colour", "--help")
+
+    def test_bad_rows(self):
+        for value in ("0", "1001", "ten", "25x"):
+            self.expect_failure(run("--rows", value, SAMPLE), "--rows")
+        self.expect_failure(run("--rows"), "--rows")
+
+    def test_two_files(self):
+        self.expect_failure(run(SAMPLE, SAMPLE), "one file")
+
+    def test_help(self):
+        result = run("--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn(b"Usage: orvane-ansi", result.stdout)
+
+
+if __name__ == "__main__":
+    VIEWER, ART_DIR = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -1,0 +1,59 @@
+#include "viewer/art_page.h"
+
+#include <algorithm>
+
+#include "emulator/display_emulator.h"
+#include "host/error_trap.h"
+#include "host/sim/sim.h"
+#include "host/video.h"
+
+namespace ArtPage {
+namespace {
+// The viewer has no line and no speaker worth hearing: a cursor report that
+// cannot be sent is simply dropped.
+void dropError() { ErrorTrap::resumeNext(); }
+}  // namespace
+
+bool blank(Cell cell) {
+  const bool emptyGlyph = cell.ch == ' ' || cell.ch == 0 || cell.ch == 255;
+  return emptyGlyph && (cell.attr & 0xF0) == 0;
+}
+
+Page render(std::string_view art, int fixedRows) {
+  const int rows = fixedRows > 0 ? std::min(fixedRows, kMaxRows) : kMaxRows;
+  Sim::reset();
+  Video::Geometry geometry;
+  geometry.columns = kColumns;
+  geometry.rows = rows;
+  geometry.pageSize = static_cast<uint32_t>(rows) * kColumns * 2;
+  geometry.pages = 1;
+  Video::configure(geometry);
+  ErrorTrap::setHandler(dropError);
+
+  DisplayEmulator::init();
+  DisplayEmulator::setCursorTracking(0);
+  DisplayEmulator::setMusicEnabled(0);
+  const DisplayEmulator::State& emulator = DisplayEmulator::state();
+  int lastRow = emulator.cursorRow;
+  for (const char byte : art) {
+    DisplayEmulator::putChar(static_cast<uint8_t>(byte));
+    lastRow = std::max<int>(lastRow, emulator.cursorRow);
+  }
+
+  Page page;
+  const uint8_t* memory = Video::memory();
+  page.cells.resize(static_cast<size_t>(rows) * kColumns);
+  for (size_t i = 0; i < page.cells.size(); ++i) page.cells[i] = {memory[2 * i], memory[2 * i + 1]};
+  page.rows = rows;
+  if (fixedRows == 0) {
+    page.rows = lastRow;
+    while (page.rows > 0) {
+      const Cell* row = page.row(page.rows - 1);
+      if (!std::all_of(row, row + kColumns, blank)) break;
+      --page.rows;
+    }
+  }
+  return page;
+}
+
+}  // namespace ArtPage

@@ -1,0 +1,32 @@
+// Runs the display emulator over art on one page 80 columns wide, the way
+// the terminal draws what arrives on the line, and gives back the cells.
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace ArtPage {
+
+constexpr int kColumns = 80;
+constexpr int kMaxRows = 1000;
+
+struct Cell {
+  uint8_t ch;
+  uint8_t attr;
+};
+
+struct Page {
+  int rows = 0;             // rows to show
+  std::vector<Cell> cells;  // rows x kColumns, row by row
+  const Cell* row(int index) const { return cells.data() + index * kColumns; }
+};
+
+// Space, NUL and 255 on a black background, not blinking: nothing shows.
+bool blank(Cell cell);
+
+// fixedRows 0: a page of kMaxRows, of which the rows up to the last one the
+// art reached are shown, without trailing blank rows. Otherwise a page of
+// exactly fixedRows (1 to kMaxRows), all shown; taller art scrolls.
+Page render(std::string_view art, int fixedRows);
+
+}  // namespace ArtPage
