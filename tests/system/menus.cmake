@@ -1,0 +1,22 @@
+# The transfer program and the display stand-ins, run for real: lrzsz at the
+# far end of a pseudo-terminal line, pcz with the line on descriptor 3.
+find_package(Python3 COMPONENTS Interpreter)
+if(Python3_Interpreter_FOUND AND TARGET pcz)
+  set(pcz_cases
+      Transfers.test_uploads
+      Transfers.test_downloads
+      Transfers.test_sender_cannot_write_outside_the_folder
+      Transfers.test_existing_file_is_kept_and_the_new_one_renamed
+      Transfers.test_interrupt_cancels_and_reports
+      CommandLines
+      DisplayStandIns)
+  foreach(case ${pcz_cases})
+    string(REPLACE "." "_" name "pcz_${case}")
+    add_test(NAME ${name}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/pcz_transfer_test.py ${case})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "ORVANE_HELPER_DIR=${ORVANE_HELPER_DIR}"
+      SKIP_REGULAR_EXPRESSION "skipped '"
+      TIMEOUT 60)
+  endforeach()
+endif()

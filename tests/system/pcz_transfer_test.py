@@ -1,0 +1,252 @@
+"""Real transfers through pcz: lrzsz at the far end of a pty line, pcz with
+the line on descriptor 3, files compared byte for byte."""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from line_peer import LinePeer
+
+HELPER_DIR = os.environ.get("ORVANE_HELPER_DIR", "")
+PCZ = os.path.join(HELPER_DIR, "pcz")
+SIZE = 256 * 1024  # a multiple of 1024, so Xmodem's padding adds nothing
+
+
+def lrzsz_present():
+    return shutil.which("sz") is not None and shutil.which("rz") is not None
+
+
+def run_pcz(args, cwd, line_fd, port="com1", env_extra=None, timeout=20):
+    """Runs pcz with the line on descriptor 3, as the terminal does."""
+    env = dict(os.environ)
+    env.pop("ORVANE_LINE_FD", None)
+    if port is not None:
+        env["ORVANE_LINE_PORT"] = port
+    env.update(env_extra or {})
+
+    def line_on_3():
+        if line_fd is not None:
+            os.dup2(line_fd, 3)
+
+    # Descriptor 3 stays open through the close of the others that follows.
+    pass_fds = (line_fd, 3) if line_fd is not None else ()
+    proc = subprocess.run([PCZ] + args, cwd=cwd, env=env, pass_fds=pass_fds,
+                          preexec_fn=line_on_3, stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, timeout=timeout)
+    return proc.returncode, proc.stdout.decode(errors="replace")
+
+
+@unittest.skipUnless(lrzsz_present(), "lrzsz (sz, rz) is not installed")
+class Transfers(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="orvane-pcz-")
+        self.near = os.path.join(self.root, "near")
+        self.far = os.path.join(self.root, "far")
+        os.mkdir(self.near)
+        os.mkdir(self.far)
+        self.data = os.urandom(SIZE)
+        self.line = LinePeer()
+
+    def tearDown(self):
+        self.line.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def put(self, folder, name):
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(self.data)
+
+    def assertSame(self, path):
+        self.assertTrue(os.path.exists(path), path + " was not received")
+        with open(path, "rb") as f:
+            got = f.read()
+        self.assertEqual(len(got), len(self.data))
+        self.assertTrue(got == self.data, "the received bytes differ")
+
+    def transfer(self, pcz_args, far_argv):
+        self.line.start_far(far_argv, self.far)
+        status, out = run_pcz(pcz_args, self.near, self.line.slave)
+        far_status, far_err = self.line.finish_far()
+        return status, out, far_status, far_err
+
+    def test_uploads(self):
+        cases = [
+            ("sz", ["rz"], "data.bin", "Zmodem"),
+            ("sy", ["rb"], "data.bin", "Ymodem"),
+            ("sx", ["rx", "-c", "data.bin"], "data.bin", "Xmodem"),
+            ("s1", ["rx", "-c", "data.bin"], "data.bin", "Xmodem 1K"),
+            # A name with a blank that starts like an option reaches lrzsz whole.
+            ("sz", ["rz"], "-my file.bin", "Zmodem"),
+        ]
+        for letters, far_argv, name, protocol in cases:
+            with self.subTest(letters=letters, name=name):
+                self.tearDown()
+                self.setUp()
+                self.put(self.near, name)
+                status, out, far_status, far_err = self.transfer(
+                    ["1", "19200", "d", letters, name], far_argv)
+                self.assertEqual(status, 0, out + far_err)
+                self.assertEqual(far_status, 0, far_err)
+                self.assertIn("pcz: %s upload of %s succeeded." % (protocol, name), out)
+                self.assertSame(os.path.join(self.far, name))
+
+    def test_downloads(self):
+        # Xmodem names come from the user: the download path (absolute here)
+        # and the name in one word.
+        got = os.path.join("dl", "got.bin")
+        cases = [
+            (["k", "rz", "r"], ["sz", "data.bin"], "data.bin", "Zmodem"),
+            (["k", "ry"], ["sb", "data.bin"], "data.bin", "Ymodem"),
+            (["k", "rx", got], ["sx", "data.bin"], got, "Xmodem"),
+            (["k", "r1", got], ["sx", "-k", "data.bin"], got, "Xmodem 1K"),
+        ]
+        for words, far_argv, received, protocol in cases:
+            with self.subTest(protocol=protocol):
+                self.tearDown()
+                self.setUp()
+                os.mkdir(os.path.join(self.near, "dl"))
+                words = [os.path.join(self.near, w) if w == got else w for w in words]
+                self.put(self.far, "data.bin")
+                status, out, far_status, far_err = self.transfer(["1", "2400", "d"] + words,
+                                                                 far_argv)
+                self.assertEqual(status, 0, out + far_err)
+                self.assertEqual(far_status, 0, far_err)
+                self.assertIn("pcz: %s download" % protocol, out)
+                self.assertIn("succeeded.", out)
+                if protocol in ("Zmodem", "Ymodem"):
+                    self.assertIn("Received: data.bin", out)
+                self.assertSame(os.path.join(self.near, received))
+
+    def test_sender_cannot_write_outside_the_folder(self):
+        # The far sender offers names of its choosing: "../x" with -f, and an
+        # absolute name under /tmp through -d (dots become slashes).
+        sub = os.path.join(self.far, "sub")
+        os.mkdir(sub)
+        self.put(self.far, "x")
+        probe = ".tmp.orvane-probe-%d" % os.getpid()
+        self.put(sub, probe)
+        for far_argv in (["sz", "-f", "../x"], ["sz", "-d", probe]):
+            with self.subTest(far=far_argv):
+                self.line = LinePeer()
+                self.line.start_far(far_argv, sub)
+                status, out = run_pcz(["1", "2400", "d", "k", "rz", "r"], self.near,
+                                      self.line.slave)
+                self.line.close()
+                self.assertNotEqual(status, 0, out)
+                self.assertIn("failed", out)
+                self.assertEqual(os.listdir(self.near), [])
+                self.assertFalse(os.path.exists(os.path.join(self.root, "x")))
+                leaked = [n for n in os.listdir("/tmp") if n.startswith("orvane-")
+                          and "probe" in n.replace(".", "")]
+                self.assertEqual(leaked, [])
+
+    def test_existing_file_is_kept_and_the_new_one_renamed(self):
+        with open(os.path.join(self.near, "data.bin"), "wb") as f:
+            f.write(b"mine")
+        self.put(self.far, "data.bin")
+        status, out, _, _ = self.transfer(["1", "2400", "d", "k", "rz", "r"], ["sz", "data.bin"])
+        self.assertEqual(status, 0, out)
+        self.assertIn("succeeded. Received: data.bin.0", out)
+        with open(os.path.join(self.near, "data.bin"), "rb") as f:
+            self.assertEqual(f.read(), b"mine")
+        self.assertSame(os.path.join(self.near, "data.bin.0"))
+
+    def test_interrupt_cancels_and_reports(self):
+        # Ctrl-C reaches pcz and lrzsz as one process group.
+        self.line.start_far(["sleep", "30"], self.far)
+        env = dict(os.environ, ORVANE_LINE_PORT="com1")
+        slave = self.line.slave
+        proc = subprocess.Popen([PCZ, "1", "2400", "d", "k", "rz", "r"], cwd=self.near, env=env,
+                                pass_fds=(slave, 3), preexec_fn=lambda: os.dup2(slave, 3),
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                start_new_session=True)
+        time.sleep(0.5)
+        os.killpg(proc.pid, signal.SIGINT)
+        out, _ = proc.communicate(timeout=10)
+        out = out.decode(errors="replace")
+        self.assertEqual(proc.returncode, 1, out)
+        self.assertIn("pcz: Zmodem download failed", out)
+
+
+class CommandLines(unittest.TestCase):
+    """Anything but the menus' command lines gets the usage and status 2."""
+
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="orvane-pcz-")
+        with open(os.path.join(self.root, "a.bin"), "wb") as f:
+            f.write(b"x" * 10)
+        self.line = LinePeer()
+
+    def tearDown(self):
+        self.line.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def test_refused(self):
+        cases = [
+            ([], "com1"),
+            (["1", "2400", "d", "sz"], "com1"),              # no file word
+            (["1", "2400", "d", "sz", ""], "com1"),          # empty file name
+            (["2", "2400", "d", "sz", "a.bin"], "com1"),     # not the open port
+            (["3", "2400", "d", "sz", "a.bin"], "com1"),
+            (["com1", "2400", "d", "sz", "a.bin"], "com1"),
+            (["1", "2401", "d", "sz", "a.bin"], "com1"),     # no such speed
+            (["1", "fast", "d", "sz", "a.bin"], "com1"),
+            (["1", "2400", "x", "sz", "a.bin"], "com1"),
+            (["1", "2400", "d", "sq", "a.bin"], "com1"),
+            (["1", "2400", "d", "sz", "a.bin", "b"], "com1"),
+            (["1", "2400", "d", "k", "rz"], "com1"),
+            (["1", "2400", "d", "k", "rz", "x"], "com1"),
+            (["1", "2400", "d", "k", "ry", "a"], "com1"),
+            (["1", "2400", "d", "k", "rx"], "com1"),
+            (["1", "2400", "d", "k", "rx", ""], "com1"),
+            (["1", "2400", "d", "k", "sz", "a.bin"], "com1"),
+            (["1", "2400", "d", "sz", "a.bin"], None),       # no line named
+        ]
+        for args, port in cases:
+            with self.subTest(args=args, port=port):
+                status, out = run_pcz(args, self.root, self.line.slave, port=port)
+                self.assertEqual(status, 2, out)
+                self.assertIn("usage: pcz", out)
+
+    def test_port_names_match_in_any_case(self):
+        # COM2 open, port digit 2: accepted; the missing file fails the send.
+        status, out = run_pcz(["2", "2400", "d", "sz", "missing.bin"], self.root,
+                              self.line.slave, port="COM2")
+        self.assertEqual(status, 1, out)
+        self.assertIn("cannot send missing.bin", out)
+        self.assertIn("transfer failed.", out)
+
+    def test_no_line_on_the_descriptor(self):
+        status, out = run_pcz(["1", "2400", "d", "sz", "a.bin"], self.root, None)
+        self.assertEqual(status, 2, out)
+        self.assertIn("serial line is not available", out)
+        status, out = run_pcz(["1", "2400", "d", "sz", "a.bin"], self.root, self.line.slave,
+                              env_extra={"ORVANE_LINE_FD": "3x"})
+        self.assertEqual(status, 2, out)
+
+
+class DisplayStandIns(unittest.TestCase):
+    def run_helper(self, argv):
+        proc = subprocess.run([os.path.join(HELPER_DIR, argv[0])] + argv[1:],
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=10)
+        return proc.returncode, proc.stdout
+
+    def test_vix3com(self):
+        self.assertEqual(self.run_helper(["vix3com.com"]), (0, b""))
+
+    def test_mode(self):
+        self.assertEqual(self.run_helper(["MODE", "CO80"]), (0, b""))
+        for argv in (["MODE"], ["MODE", "CO40"], ["MODE", "CO80", "x"]):
+            with self.subTest(argv=argv):
+                status, out = self.run_helper(argv)
+                self.assertNotEqual(status, 0)
+                self.assertIn(b"usage: MODE CO80", out)
+
+
+if __name__ == "__main__":
+    if not os.path.isfile(PCZ):
+        sys.exit("ORVANE_HELPER_DIR must name the folder that holds pcz")
+    unittest.main(verbosity=2)
