@@ -148,13 +148,10 @@ void runModem(const Options& options, int terminal) {
     if (session.terminalClosed) break;
 
     const short call = session.callUp && fds[1].fd == session.socket ? fds[1].revents : 0;
-    if (call & POLLERR) {
-      carrierLost(session);
-    } else if (session.mode == Mode::Online) {
-      if ((call & (POLLIN | POLLRDHUP | POLLHUP)) && networkReadable(session, now)) {
-        readNetwork(session, now);
-      }
-    } else if (call & (POLLRDHUP | POLLHUP)) {
+    if (session.mode == Mode::Online && networkReadable(session, now)) {
+      // What arrived before a close or a reset is read first.
+      if (call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) readNetwork(session, now);
+    } else if (call & (POLLRDHUP | POLLHUP | POLLERR)) {
       carrierLost(session);
     }
   }

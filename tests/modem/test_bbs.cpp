@@ -159,6 +159,7 @@ void TestBbs::run() {
 
   std::string pending;
   bool closing = false;
+  bool shutDown = false;
   while (!stop_) {
     std::string echo;
     {
@@ -172,7 +173,11 @@ void TestBbs::run() {
       outgoing_.clear();
       closing = hangUpAsked_;
     }
-    if (closing && pending.empty()) break;
+    if (closing && pending.empty() && !shutDown) {
+      // A polite close: no more from us, then wait for the caller to go.
+      ::shutdown(connection, SHUT_WR);
+      shutDown = true;
+    }
     pollfd fds[2] = {{connection, static_cast<short>(POLLIN | (pending.empty() ? 0 : POLLOUT)), 0},
                      {wake_, POLLIN, 0}};
     ::poll(fds, 2, 100);
