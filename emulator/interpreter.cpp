@@ -142,8 +142,9 @@ void handleCsi(uint8_t code) {
       for (int i = 0; i < s.paramCount; ++i) applyRendition(s.params[i]);
       break;
     case 'n':  // DSR -- device status report, whatever the parameter
+      s.escState = EscState::Normal;
       reportCursor();
-      break;
+      return;
     default:
       // Not understood: the sequence ends and the code is handled as text
       // or as a control.

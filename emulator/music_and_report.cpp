@@ -1,6 +1,7 @@
 // The two sequences that draw nothing: music (ESC [ M F tune, ended by
 // character 14) and the cursor position report asked for by ESC [ n.
 #include <string>
+#include <utility>
 
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
@@ -40,8 +41,11 @@ void collectMusic(uint8_t code) {
     return;
   }
   if (code == kShiftOut) {
-    if (s.musicEnabled) playMusic(s.musicText);
+    // The sequence is over before the tune sounds, so whatever the player
+    // does, the next byte is read as ordinary input.
+    const Text tune = std::move(s.musicText);
     endMusic();
+    if (s.musicEnabled) playMusic(tune);
   } else if (code == kEscape) {
     // Cancelled: nothing is played and the ESC starts a new sequence.
     endMusic();

@@ -148,6 +148,18 @@ TEST_F(MusicTest, RejectedTuneEndsOnlyTheTune) {
   EXPECT_EQ(tunes().size(), 2u);
 }
 
+// A trap that leaves by transferring control (as the file-not-found branch
+// does) must not leave the music sequence open behind it.
+TEST_F(MusicTest, TrapThatLeavesDuringATuneLeavesNoSequenceOpen) {
+  struct Leave {};
+  ErrorTrap::setHandler([] { throw Leave{}; });
+  Sim::failNextTune(53);
+  EXPECT_THROW(feed("\x1b[MFCDE\x0e"), Leave);
+  expectIdle();
+  feed("ok");
+  EXPECT_EQ(text(3, 4, 5), "ok");
+}
+
 class ReportTest : public EmulatorTest {
  protected:
   void SetUp() override {
