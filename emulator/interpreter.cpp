@@ -81,23 +81,22 @@ void eraseToEndOfLine() {
 // the interpreter's rules.
 void handleCsi(uint8_t code) {
   State& s = theState;
+  if (code == 'M') {  // music introducer; parameters read so far are ignored
+    s.musicState = MusicState::AfterM;
+    return;
+  }
+  if (code >= '0' && code <= '9') {
+    if (s.paramValue < kParamDigitLimit) {
+      s.paramValue = static_cast<int16_t>(s.paramValue * 10 + (code - '0'));
+      s.paramDigits = true;
+    } else {
+      // Over-long parameter: the sequence is abandoned and the digit shown.
+      s.escState = EscState::Normal;
+      handleNormal(code);
+    }
+    return;
+  }
   switch (code) {
-    case 'M':  // music introducer; parameters read so far are ignored
-      s.musicState = MusicState::AfterM;
-      return;
-    // clang-format off
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9':
-      // clang-format on
-      if (s.paramValue < kParamDigitLimit) {
-        s.paramValue = static_cast<int16_t>(s.paramValue * 10 + (code - '0'));
-        s.paramDigits = true;
-      } else {
-        // Over-long parameter: the sequence is abandoned and the digit shown.
-        s.escState = EscState::Normal;
-        handleNormal(code);
-      }
-      return;
     case ';':
       finishParam();
       return;
