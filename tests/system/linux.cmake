@@ -1,0 +1,37 @@
+# System tests of the Linux host: the real orvane (and a small probe over the
+# host alone) in tmux, with COM1 on a pty that the test holds.
+find_program(ORVANE_TMUX tmux)
+find_package(Python3 COMPONENTS Interpreter)
+if(TARGET orvane_host_linux)
+  add_executable(linux_host_probe ${CMAKE_CURRENT_LIST_DIR}/linux_host_probe.cpp)
+  target_link_libraries(linux_host_probe PRIVATE orvane_host_linux)
+endif()
+
+# orvane_linux_system_tests(file target test...): one CTest per test case.
+function(orvane_linux_system_tests file target)
+  if(NOT ORVANE_TMUX OR NOT Python3_Interpreter_FOUND OR NOT TARGET ${target})
+    return()
+  endif()
+  foreach(test ${ARGN})
+    add_test(NAME linux_system.${test}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${file} ${test})
+    set_tests_properties(linux_system.${test} PROPERTIES
+      TIMEOUT 60
+      ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:${target}>;ORVANE_ART_DIR=${CMAKE_SOURCE_DIR}/../shared/ansi-art")
+  endforeach()
+endfunction()
+
+orvane_linux_system_tests(test_linux_orvane.py orvane
+  Orvane.test_splash_screen_in_its_colours
+  Orvane.test_any_key_goes_on_and_the_line_carries_the_modem_strings
+  Orvane.test_peer_text_and_colours_are_drawn
+  Orvane.test_status_line_and_its_clock_advance
+  Orvane.test_keys_arrive_on_the_line_as_their_bytes
+  Orvane.test_f7_ends_the_program_and_leaves_the_terminal_as_found
+  Orvane.test_sigterm_and_sighup_close_the_line_and_restore_the_terminal
+  Orvane.test_a_missing_device_gives_the_closed_line_notice
+  Orvane.test_the_far_side_closing_mid_session_is_no_crash
+  Orvane.test_a_small_window_shows_a_message_until_it_grows
+  Orvane.test_a_terminal_without_colours_runs_in_monochrome
+  Orvane.test_a_locale_that_is_not_utf8_gets_plain_ascii
+  Orvane.test_a_burst_is_drawn_whole_with_no_byte_lost)

@@ -1,0 +1,171 @@
+"""Runs a program in its own tmux server, sized 80 x 25, with COM1 on a pty
+whose other side the test holds (acting as the modem)."""
+import os
+import shlex
+import re
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import uuid
+
+CONFIG = b'0,"2400","com1","N","8","1","",""\r\n'
+
+
+class Session:
+    def __init__(self, program, args=(), config=CONFIG, env=None, term="tmux-256color",
+                 com1=None, width=80, height=25):
+        self.socket = "orvane-test-" + uuid.uuid4().hex[:10]
+        self.folder = tempfile.mkdtemp(prefix="orvane-test-")
+        if config is not None:
+            with open(os.path.join(self.folder, "qxcfg.dat"), "wb") as f:
+                f.write(config)
+        self.master, slave = os.openpty()
+        self.device = os.ttyname(slave)
+        os.close(slave)
+        self.received = b""
+        self.hung_up = False
+        variables = {"TERM": term, "ORVANE_COM1": com1 or self.device, "LANG": "C.UTF-8",
+                     "LC_ALL": "C.UTF-8", "HOME": self.folder}
+        variables.update(env or {})
+        command = ["env"] + ["%s=%s" % kv for kv in variables.items()] + [program] + list(args)
+        # A shell around the program notes the terminal's modes before and
+        # after it, and its exit status, and then keeps the pane alive.
+        script = ("stty -g > .stty-before; %s; echo $? > .status; stty -g > .stty-after; "
+                  "exec sleep 600" % shlex.join(command))
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(width),
+                  "-y", str(height), "-c", self.folder, "-e", "SHELL=/bin/sh",
+                  shlex.join(["sh", "-c", script]))
+
+    def tmux(self, *args, check=True):
+        result = subprocess.run(["tmux", "-L", self.socket] + list(args), capture_output=True,
+                                text=True)
+        if check and result.returncode != 0:
+            raise RuntimeError("tmux %s: %s" % (args, result.stderr))
+        return result.stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        try:
+            os.close(self.master)
+        except OSError:
+            pass
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    # The screen.
+    def screen(self, escapes=False):
+        args = ["capture-pane", "-p", "-t", "t"] + (["-e"] if escapes else [])
+        return self.tmux(*args)
+
+    def rows(self):
+        return self.screen().split("\n")
+
+    def wait_for(self, test, timeout=5.0, escapes=False, what=""):
+        """Polls the screen until test(screen) holds; returns the screen."""
+        end = time.time() + timeout
+        while True:
+            shown = self.screen(escapes)
+            if (test(shown) if callable(test) else test in shown):
+                return shown
+            if time.time() > end:
+                raise AssertionError("screen never showed %s:\n%s" % (what or test, shown))
+            time.sleep(0.02)
+
+    def pane(self, name):
+        return self.tmux("display-message", "-p", "-t", "t", "#{%s}" % name).strip()
+
+    def file(self, name):
+        try:
+            with open(os.path.join(self.folder, name)) as f:
+                return f.read()
+        except OSError:
+            return None
+
+    def wait_dead(self, timeout=5.0):
+        """Waits for the program to end; returns its exit status."""
+        end = time.time() + timeout
+        while not self.file(".stty-after"):
+            if time.time() > end:
+                raise AssertionError("the program did not end:\n" + self.screen())
+            time.sleep(0.02)
+        return int(self.file(".status"))
+
+    def alive(self):
+        return self.file(".status") is None
+
+    def terminal_as_found(self):
+        """The terminal's modes, the screen and the cursor are as before."""
+        return (self.file(".stty-before") == self.file(".stty-after") and
+                self.pane("alternate_on") == "0" and self.pane("cursor_flag") == "1" and
+                self.pane("keypad_cursor_flag") == "0")
+
+    def pid(self):
+        shell = int(self.pane("pane_pid"))
+        with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+            return int(f.read().split()[0])
+
+    def keys(self, *keys):
+        self.tmux("send-keys", "-t", "t", *keys)
+
+    def type(self, text):
+        self.tmux("send-keys", "-t", "t", "-l", text)
+
+    # The peer side of COM1.
+    def pump(self, timeout=0.0):
+        """Reads what the line has sent so far; True while the line is held."""
+        ready, _, _ = select.select([self.master], [], [], timeout)
+        if not ready:
+            return True
+        try:
+            data = os.read(self.master, 4096)
+        except OSError:
+            data = b""
+        if not data:
+            self.hung_up = True
+            time.sleep(0.01)
+            return False
+        self.received += data
+        return True
+
+    def expect_bytes(self, wanted, timeout=5.0):
+        end = time.time() + timeout
+        while wanted not in self.received:
+            if time.time() > end:
+                raise AssertionError("line never carried %r; it carried %r" % (wanted, self.received))
+            self.pump(0.02)
+        return self.received
+
+    def wait_line_opened(self, timeout=5.0):
+        end = time.time() + timeout
+        while not self.received:
+            if time.time() > end:
+                raise AssertionError("the line was never opened:\n" + self.screen())
+            self.pump(0.02)
+
+    def wait_hang_up(self, timeout=5.0):
+        end = time.time() + timeout
+        while not self.hung_up:
+            if time.time() > end:
+                raise AssertionError("the line stayed open")
+            self.pump(0.02)
+
+    def send(self, data):
+        view = memoryview(data)
+        while view:
+            _, ready, _ = select.select([], [self.master], [], 5)
+            if not ready:
+                raise AssertionError("the line took nothing for 5 s")
+            n = os.write(self.master, view)
+            view = view[n:]
+
+    def signal(self, number=signal.SIGTERM):
+        os.kill(self.pid(), number)
+
+
+def status_row(screen):
+    return screen.split("\n")[0]
+
+
+ELAPSED = re.compile(r"\| (\d\d:\d\d:\d\d) \|\s?(-?[\d.E+-]+)")

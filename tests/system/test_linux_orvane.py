@@ -1,0 +1,188 @@
+"""The real orvane in tmux, with COM1 on a pty held by the test."""
+import os
+import signal
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orvane_session import ELAPSED, Session, status_row  # noqa: E402
+
+ORVANE = os.environ.get("ORVANE_BIN", "")
+OPENING = b"\r\rATE1\r\rate1\r\r"
+
+
+class Orvane(unittest.TestCase):
+    def start(self, **kwargs):
+        self.session = Session(ORVANE, **kwargs)
+        self.addCleanup(self.session.close)
+        return self.session
+
+    def start_terminal(self, **kwargs):
+        s = self.start(**kwargs)
+        s.wait_for("Press Any Key")
+        s.keys("x")
+        s.expect_bytes(OPENING)
+        s.wait_for("Echo ON")
+        return s
+
+    def test_splash_screen_in_its_colours(self):
+        s = self.start()
+        shown = s.wait_for("Press Any Key....", escapes=True)
+        rows = shown.split("\n")
+        self.assertRegex(rows[0], "^\x1b\\[35m(\x1b\\[40m)?┌" + "─" * 78 + "┐")
+        self.assertIn("\x1b[96mPress Any Key....", rows[16])
+        self.assertIn("Version 0.95 Beta", rows[10])
+        self.assertIn("\x1b[93m", rows[10])  # bright yellow
+        self.assertIn("└" + "─" * 78 + "┘", rows[23])
+        self.assertTrue(s.alive())
+        self.assertEqual(s.received, b"")  # nothing is sent before a key
+
+    def test_any_key_goes_on_and_the_line_carries_the_modem_strings(self):
+        s = self.start()
+        s.wait_for("Press Any Key")
+        s.keys("Up")  # an extended key counts too
+        s.wait_line_opened()
+        opened = time.time()
+        s.expect_bytes(OPENING)
+        time.sleep(0.3)
+        s.pump(0.05)
+        self.assertEqual(s.received, OPENING)
+        shown = s.wait_for("Echo ON")
+        self.assertIn("Orvane v0.95", shown)
+        self.assertLess(time.time() - opened, 4)
+
+    def test_peer_text_and_colours_are_drawn(self):
+        s = self.start_terminal()
+        s.send(b"\r\n\x1b[1;31mHello \x1b[44mWorld\x1b[0m and \x1b[32mgreen\x1b[0m\r\n")
+        shown = s.wait_for("green", escapes=True)
+        self.assertIn("\x1b[91mHello \x1b[44mWorld", shown)
+        self.assertIn("\x1b[32mgreen", shown)
+        s.send("\r\n\x1b[10;20H\xdb\xb1 CP437".encode("latin-1"))
+        shown = s.wait_for("CP437")
+        self.assertEqual(shown.split("\n")[9][19:27], "█▒ CP437")
+
+    def test_status_line_and_its_clock_advance(self):
+        s = self.start_terminal()
+        first = s.wait_for(lambda x: ELAPSED.search(status_row(x)))
+        row = status_row(first)
+        self.assertTrue(row.startswith(" Echo ON | com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | "),
+                        row)
+        before = float(ELAPSED.search(row).group(2))
+        time.sleep(1.2)
+        row = status_row(s.screen())
+        after = float(ELAPSED.search(row).group(2))
+        self.assertGreater(after, before + 0.9)
+        self.assertLess(after, before + 3)
+
+    def test_keys_arrive_on_the_line_as_their_bytes(self):
+        s = self.start_terminal()
+        cases = [
+            (["a"], b"a"), (["Enter"], b"\r"), (["BSpace"], b"\x08"), (["Tab"], b"\t"),
+            (["C-c"], b"\x03"), (["C-z"], b"\x1a"), (["C-s"], b"\x13"), (["C-q"], b"\x11"),
+            (["C-\\"], b"\x1c"),
+            (["F9"], b"\x00\x43"), (["F10"], b"\x00\x44"), (["F11"], b"\x00\x85"),
+            (["F12"], b"\x00\x86"), (["Up"], b"\x00\x48"), (["Down"], b"\x00\x50"),
+            (["Left"], b"\x00\x4b"), (["Right"], b"\x00\x4d"), (["Home"], b"\x00\x47"),
+            (["End"], b"\x00\x4f"), (["PPage"], b"\x00\x49"), (["NPage"], b"\x00\x51"),
+            (["IC"], b"\x00\x52"), (["DC"], b"\x00\x53"), (["M-a"], b"\x00\x1e"),
+            (["Escape"], b"\x1b"), (["é"], b"\x82"),
+        ]
+        for keys, wanted in cases:
+            s.received = b""
+            s.keys(*keys)
+            s.expect_bytes(wanted, timeout=2)
+            time.sleep(0.08)
+            s.pump(0.02)
+            self.assertEqual(s.received, wanted, keys)
+        # F4 is the echo toggle: its character, then the modem command.
+        s.received = b""
+        s.keys("F4")
+        s.expect_bytes(b"\xfb")
+
+    def test_f7_ends_the_program_and_leaves_the_terminal_as_found(self):
+        s = self.start_terminal()
+        s.keys("F7")
+        status = s.wait_dead()
+        self.assertEqual(status, 0)
+        s.wait_hang_up()
+        self.assertTrue(s.received.endswith(b"\xf8"))
+        self.assertTrue(s.terminal_as_found())
+
+    def test_sigterm_and_sighup_close_the_line_and_restore_the_terminal(self):
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number):
+                s = Session(ORVANE)
+                try:
+                    s.wait_for("Press Any Key")
+                    s.keys("x")
+                    s.expect_bytes(OPENING)
+                    s.wait_for("Echo ON")
+                    s.signal(number)
+                    self.assertEqual(s.wait_dead(), 128 + number)
+                    s.wait_hang_up()
+                    self.assertTrue(s.terminal_as_found())
+                finally:
+                    s.close()
+
+    def test_a_missing_device_gives_the_closed_line_notice(self):
+        s = self.start(com1="/dev/orvane-no-such-device")
+        s.wait_for("Press Any Key")
+        s.keys("x")
+        s.wait_for("com1:2400,N,8,1: Device unavailable")
+        s.keys("a")  # keys with no line go nowhere, and nothing breaks
+        time.sleep(0.2)
+        self.assertTrue(s.alive())
+
+    def test_the_far_side_closing_mid_session_is_no_crash(self):
+        s = self.start_terminal()
+        s.send(b"\r\nstill here\r\n")
+        s.wait_for("still here")
+        os.close(s.master)
+        s.wait_for("Device I/O error")
+        s.keys("a", "b", "Up")
+        time.sleep(0.3)
+        self.assertTrue(s.alive())
+        first = status_row(s.screen())
+        time.sleep(1.1)
+        self.assertNotEqual(status_row(s.screen()), first)  # the loop runs on
+        s.signal(signal.SIGTERM)
+        self.assertEqual(s.wait_dead(), 128 + signal.SIGTERM)
+
+    def test_a_small_window_shows_a_message_until_it_grows(self):
+        s = self.start_terminal()
+        s.send(b"\r\nmarker text\r\n")
+        s.wait_for("marker text")
+        s.tmux("resize-window", "-t", "t", "-x", "60", "-y", "20")
+        s.wait_for("needs a window of 80 x 25")
+        s.tmux("resize-window", "-t", "t", "-x", "100", "-y", "30")
+        shown = s.wait_for("marker text")
+        self.assertNotIn("needs a window", shown)
+        self.assertTrue(status_row(shown).startswith(" Echo ON"))
+
+    def test_a_terminal_without_colours_runs_in_monochrome(self):
+        s = self.start(term="vt100")
+        shown = s.wait_for("Press Any Key", escapes=True)
+        self.assertNotRegex(shown, "\x1b\\[[34][0-7]m")  # no colour at all
+        self.assertIn("\x1b[1m", shown)  # bright text as bold
+        self.assertIn("┌", shown)
+
+    def test_a_locale_that_is_not_utf8_gets_plain_ascii(self):
+        s = self.start(env={"LANG": "C", "LC_ALL": "C"})
+        shown = s.wait_for("Press Any Key")
+        self.assertTrue(shown.split("\n")[0].startswith("+" + "-" * 78 + "+"), shown)
+        self.assertNotIn("─", shown)
+
+    def test_a_burst_is_drawn_whole_with_no_byte_lost(self):
+        s = self.start_terminal()
+        lines = b"".join(b"\r\nline %05d" % i for i in range(3000))
+        s.send(lines + b"\r\nthe end")
+        shown = s.wait_for("the end", timeout=10)
+        rows = shown.split("\n")
+        self.assertEqual(rows[24], "the end")
+        self.assertEqual(rows[23], "line 02999")
+        self.assertEqual(rows[1], "line 02977")
+
+
+if __name__ == "__main__":
+    unittest.main()
