@@ -18,6 +18,8 @@ struct LineCase {
   Text output;
 };
 
+void PrintTo(const LineCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
+
 class CommandLineResults : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CommandLineResults, AnswerAsExpected) {
