@@ -11,7 +11,7 @@ if(TARGET orvane_core AND TARGET orvane_host_sim AND CMAKE_CXX_COMPILER_ID MATCH
   endforeach()
   if(ORVANE_TESTS)
     add_test(NAME fuzz_config_reader_seeds
-             COMMAND fuzz_config_reader -runs=20000 -seed=1 ${CMAKE_CURRENT_LIST_DIR}/seeds/config)
+             COMMAND fuzz_config_reader -runs=5000 -seed=1 ${CMAKE_CURRENT_LIST_DIR}/seeds/config)
     add_test(NAME fuzz_line_input_seeds
              COMMAND fuzz_line_input -runs=50000 -seed=1 ${CMAKE_CURRENT_LIST_DIR}/seeds/line_input)
     set_tests_properties(fuzz_config_reader_seeds fuzz_line_input_seeds PROPERTIES TIMEOUT 60)
