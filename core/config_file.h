@@ -26,3 +26,7 @@ void writeConfigRecord(int channel, const TerminalConfig& config);
 // an item fails). Errors are raised, not trapped.
 void readConfigFile(const Text& name, TerminalConfig& config);
 void writeConfigFile(const Text& name, const TerminalConfig& config);
+// The configuration menu's save: the record goes to a file beside `name`
+// first and takes its place only when it was written whole, so a failed
+// save leaves the old file as it was. Errors are raised.
+void saveConfigFile(const Text& name, const TerminalConfig& config);

@@ -16,11 +16,24 @@ ScreenFunction screenFunction(Screen screen) {
       return terminalLoop;
     case Screen::DialingDirectory:
       return dialingDirectory;
-    // The menus' screens join here as they are built; until then the
-    // terminal loop only sends their function keys.
-    default:
-      return nullptr;
+    case Screen::CommsMenu:
+      return commsMenu;
+    case Screen::ConfigMenu:
+      return configMenu;
+    case Screen::Help:
+      return showHelp;
+    case Screen::DisplayModeSwitch:
+      return switchDisplayMode;
+    case Screen::EchoToggle:
+      return toggleModemEcho;
+    case Screen::HangUp:
+      return hangUp;
+    case Screen::DosShell:
+      return dosShell;
+    case Screen::Quit:
+      return []() -> Screen { quit(); };
   }
+  return nullptr;
 }
 
 namespace {

@@ -216,7 +216,12 @@ TEST_P(TerminalKeys, SentAsTyped) {
   normalStart();
   Sim::keyAt(5 * Sim::kSecond, GetParam().key);
   run();
-  EXPECT_EQ(sentSince(5 * Sim::kSecond), GetParam().sent);
+  // The key's bytes come first; F4's and F5's commands send their own after.
+  const Text sent = sentSince(5 * Sim::kSecond);
+  EXPECT_EQ(sent.substr(0, GetParam().sent.size()), GetParam().sent);
+  if (GetParam().sent.size() != 1 || static_cast<unsigned char>(GetParam().sent[0]) < 250) {
+    EXPECT_EQ(sent, GetParam().sent);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalKeys, ::testing::ValuesIn(kKeys), [](const auto& info) {

@@ -1,0 +1,125 @@
+// The configuration menu on page 2, black, blue and red on cyan: six fields
+// stepped through their cycles, two typed in, save, and Exit, which opens the
+// line again with the edited settings.
+#include "core/config_file.h"
+#include "core/program.h"
+#include "core/screens.h"
+#include "core/stack_probe.h"
+#include "host/console.h"
+#include "host/error_trap.h"
+#include "host/serial_line.h"
+#include "host/speaker.h"
+#include "menus/config_cycles.h"
+
+namespace {
+
+constexpr const char* kProc = "configMenu";
+constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4;
+constexpr int kPromptColumn = 12;
+constexpr int kPathRow = 18, kInitRow = 19, kSavedRow = 19;
+
+void printLine(const Text& text) {
+  step(kProc, [&] { Console::print(text, true); });
+}
+
+void drawMenu() {
+  const TerminalConfig& c = Program::config;
+  step(kProc, [] { Console::setColours(kBlack, kCyan); });
+  step(kProc, [] { Console::clearTextArea(); });
+  printLine("");
+  printLine(Text(29, ' ') + "Configuration Menu");
+  printLine(Text(29, ' ') + cp437("──────────────────"));
+  printLine("");
+  step(kProc, [] { Console::setColours(kBlue, kCyan); });
+  printLine("");
+  printLine("      1>  ANSI Music   : " + musicLabel(c.music));
+  printLine("      2>  Baudrate     : " + c.speed);
+  printLine("      3>  Com port     : " + c.port);
+  printLine("      4>  Parity       : " + c.parity);
+  printLine("      5>  Data Bits    : " + c.dataBits);
+  printLine("      6>  Stop Bits    : " + c.stopBits);
+  printLine("      7>  Download Path: " + c.downloadPath);
+  printLine("      8>  Init String  : " + c.initString);
+  printLine("      9>  Save Configuration");
+  printLine("      0>  Exit");
+  printLine("");
+}
+
+// A typed field at (row, 12), black on cyan, then wiped with 25 cyan blanks.
+// The configuration file keeps texts between double quotes and cannot hold
+// one inside: such a text is refused with the beep and the field stays.
+void typeField(int row, const char* prompt, Text& field) {
+  step(kProc, [&] { Console::moveCursor(row, kPromptColumn); });
+  step(kProc, [] { Console::setColours(kBlack, kCyan); });
+  bool typed = false;
+  Text text;
+  step(kProc, [&] {
+    text = Console::readLineText(prompt);
+    typed = true;
+  });
+  if (typed && text.find('"') == Text::npos) {
+    field = text;
+  } else if (typed) {
+    step(kProc, [] { Speaker::beep(); });
+  }
+  step(kProc, [] { Console::setColours(kCyan, kCyan); });
+  step(kProc, [&] { Console::moveCursor(row, kPromptColumn); });
+  step(kProc, [] { Console::print(Text(25, ' '), true); });
+}
+
+// "Configuration Saved." only when the file holds the record: it is written
+// beside the old one and put in its place when whole.
+void save() {
+  bool saved = false;
+  step(kProc, [&] {
+    saveConfigFile(kConfigFileName, Program::config);
+    saved = true;
+  });
+  if (!saved) {
+    step(kProc, [] { Speaker::beep(); });
+    return;
+  }
+  step(kProc, [] { Console::setColours(kBlack, kCyan); });
+  step(kProc, [] { Console::moveCursor(kSavedRow, kPromptColumn); });
+  step(kProc, [] { Console::print("Configuration Saved.", true); });
+}
+
+}  // namespace
+
+Screen configMenu() {
+  StackProbe::note(__builtin_frame_address(0));
+  TerminalConfig& c = Program::config;
+  for (;;) {
+    Program::lineParams = "," + c.parity + "," + c.dataBits + "," + c.stopBits;
+    drawMenu();
+    step(kProc, [] { Console::setColours(kRed, kCyan); });
+    // A read that fails chooses nothing: the menu is drawn again.
+    int16_t choice = -1;
+    step(kProc, [&] { choice = Console::readLineNumber("      ->"); });
+    switch (choice) {
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+      case 6:
+        stepConfigCycle(choice, c);
+        break;
+      case 7:
+        typeField(kPathRow, "Enter Download Path (I.E. C:\\DOWNLOAD\\):", c.downloadPath);
+        break;
+      case 8:
+        typeField(kInitRow, "Enter Init String:", c.initString);
+        break;
+      case 9:
+        save();
+        break;
+      case 0:
+        step(kProc, [] { SerialLine::close(); });
+        step(kProc, [] { Console::clearTextArea(); });
+        return Screen::OpenLine;
+      default:
+        break;
+    }
+  }
+}

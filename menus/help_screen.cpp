@@ -1,0 +1,52 @@
+// The help screen (F2) on page 2: the function keys, a note on this version,
+// and Enter to go back to the terminal.
+#include "core/screens.h"
+#include "core/stack_probe.h"
+#include "host/console.h"
+#include "host/error_trap.h"
+
+namespace {
+
+constexpr const char* kProc = "showHelp";
+
+struct HelpRow {
+  int foreground;  // set before the row when not 0
+  const char* text;
+};
+
+// Rows 1 to 15; the colour changes before rows 3, 4 and 13.
+constexpr HelpRow kRows[] = {
+    {0, ""},
+    {0, "                              Orvane Help"},
+    {13, "                              ───────────"},
+    {9, "                             F1   =   Dialing Dir"},
+    {0, "                             F2   =   Help"},
+    {0, "                             F3   =   Comm Menu"},
+    {0, "                             F4   =   Toggle Echo"},
+    {0, "                             F5   =   Disconnect"},
+    {0, "                             F6   =   Invoke/Unload VIXTerm"},
+    {0, "                             F7   =   Quit"},
+    {0, "                             F8   =   Shell to DOS"},
+    {0, ""},
+    {3, "This is a beta version of orvane.. This is Orvane in it's most "},
+    {0, "rudimentary form."},
+    {0, ""},
+};
+
+}  // namespace
+
+Screen showHelp() {
+  StackProbe::note(__builtin_frame_address(0));
+  step(kProc, [] { Console::selectPages(2, 2); });
+  step(kProc, [] { Console::setColours(11, 0); });
+  step(kProc, [] { Console::clearTextArea(); });
+  for (const HelpRow& row : kRows) {
+    if (row.foreground != 0) step(kProc, [&] { Console::setColours(row.foreground); });
+    step(kProc, [&] { Console::print(cp437(row.text), true); });
+  }
+  step(kProc, [] { Console::setColours(7); });
+  // A whole number, so anything else typed is met with "Redo from start".
+  step(kProc, [] { Console::readLineNumber("Press ENTER."); });
+  step(kProc, [] { Console::clearTextArea(); });
+  return Screen::TerminalLoop;
+}

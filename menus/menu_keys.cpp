@@ -1,0 +1,46 @@
+#include "menus/menu_keys.h"
+
+#include "host/console.h"
+#include "host/error_trap.h"
+#include "host/speaker.h"
+
+namespace MenuKeys {
+
+int numericValue(const Text& key) {
+  size_t i = 0;
+  while (i < key.size() && (key[i] == ' ' || key[i] == '\t' || key[i] == '\n')) ++i;
+  bool negative = false;
+  if (i < key.size() && (key[i] == '+' || key[i] == '-')) negative = key[i++] == '-';
+  int value = 0;
+  for (; i < key.size() && key[i] >= '0' && key[i] <= '9' && value < 100000; ++i) {
+    value = value * 10 + (key[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+void discardWaiting(const char* procedure) {
+  for (;;) {
+    Text key;
+    step(procedure, [&] { key = Console::pollKey(); });
+    if (key.empty()) return;
+  }
+}
+
+Text waitForKey(const char* procedure) {
+  for (;;) {
+    Text key;
+    step(procedure, [&] { key = Console::pollKey(); });
+    if (!key.empty()) return key;
+  }
+}
+
+Text waitForChoice(const char* procedure) {
+  for (;;) {
+    const Text key = waitForKey(procedure);
+    const int value = numericValue(key);
+    if (value >= 1 && value <= 5) return key;
+    step(procedure, [] { Speaker::beep(); });
+  }
+}
+
+}  // namespace MenuKeys

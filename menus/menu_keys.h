@@ -1,0 +1,22 @@
+// Keys in the menus: polling until a key comes, and the numeric value that
+// decides which choice a key makes.
+#pragma once
+#include "host/text.h"
+
+namespace MenuKeys {
+
+// The decimal number the key text begins with, after leading blanks, tabs
+// and line feeds; 0 when it begins with anything else (an extended key's
+// character 0, a letter, a function key's soft-key character).
+int numericValue(const Text& key);
+
+// Polls until a poll returns nothing: keys typed ahead choose nothing.
+void discardWaiting(const char* procedure);
+
+// Polls until a key comes, without echo.
+Text waitForKey(const char* procedure);
+
+// Polls until a key whose value is 1 to 5; every other key only beeps.
+Text waitForChoice(const char* procedure);
+
+}  // namespace MenuKeys
