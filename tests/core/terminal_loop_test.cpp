@@ -232,23 +232,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalKeys, ::testing::ValuesIn(kKeys), [](con
 });
 
 TEST_F(TerminalLoop, PassesPickTheirCommands) {
+  const struct {
+    int key;
+    Screen screen;
+  } cases[] = {{3, Screen::CommsMenu},
+               {2, Screen::Help},
+               {6, Screen::DisplayModeSwitch},
+               {7, Screen::Quit},
+               {1, Screen::DialingDirectory},
+               {8, Screen::DosShell},
+               {5, Screen::HangUp},
+               {4, Screen::EchoToggle}};
   startThenStep();
-  // F1 sends its character, then opens the dialing directory.
-  Sim::clearSent();
-  Sim::functionKeyAt(Sim::now(), 1);
-  EXPECT_EQ(terminalPass(), Screen::DialingDirectory);
-  EXPECT_EQ(Sim::sentText(), byteText(254));
-  // A command whose screen is not in this build is only sent.
-  for (int n : {2, 4, 5, 6, 7, 8}) {
-    if (screenFunction(Screen::Help) && n == 2) continue;
-    Sim::functionKeyAt(Sim::now(), n);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Sim::clearSent();
+    Sim::functionKeyAt(Sim::now(), c.key);
     const Screen next = terminalPass();
-    if (next == Screen::TerminalLoop) {
-      EXPECT_EQ(Sim::sentText().back(), static_cast<char>(255 - n)) << "F" << n;
-    }
+    // A screen this build does not have leaves the key sent and nothing more.
+    EXPECT_EQ(next, screenFunction(c.screen) ? c.screen : Screen::TerminalLoop);
+    EXPECT_EQ(Sim::sentText(), c.key == 3 ? Text() : byteText(255 - c.key));
   }
   Sim::keysAt(Sim::now(), "z");
   EXPECT_EQ(terminalPass(), Screen::TerminalLoop);
+}
+
+TEST_F(TerminalLoop, F7EndsTheProgramWithStatus0) {
+  if (!screenFunction(Screen::Quit)) GTEST_SKIP() << "quit is not in this build";
+  normalStart();
+  Sim::lineBytesAt(4 * Sim::kSecond, "unread text");
+  Sim::functionKeyAt(4 * Sim::kSecond, 7);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(sentSince(4 * Sim::kSecond), byteText(248));
+  EXPECT_FALSE(SerialLine::isOpen());
 }
 
 TEST_F(TerminalLoop, ReceiveErrorIsDroppedAndTheByteWaits) {
