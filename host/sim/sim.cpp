@@ -133,6 +133,7 @@ size_t receiveBufferCapacity() { return state().buffer.capacity(); }
 
 const std::vector<Command>& commands() { return state().commands; }
 int shellsRun() { return state().shells; }
+const std::vector<Command>& shells() { return state().shellRuns; }
 void failNextCommand(int number) { state().failCommand = number; }
 const std::vector<ToneRecord>& tones() { return state().tones; }
 int beeps() { return state().beeps; }

@@ -70,9 +70,12 @@ size_t receiveBufferCapacity();
 struct Command {
   Micros at;
   std::vector<Text> words;
+  int shownPage = 0;
+  Text screen;  // the shown page's 25 rows of 80 characters as the run began
 };
 const std::vector<Command>& commands();
 int shellsRun();
+const std::vector<Command>& shells();       // as commands, with no words
 void failNextCommand(int hostErrorNumber);  // next runCommand/runShell raises it
 struct ToneRecord {
   Micros at;

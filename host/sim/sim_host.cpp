@@ -4,10 +4,21 @@
 #include "host/host_error.h"
 #include "host/host_services.h"
 #include "host/serial_line.h"
+#include "host/sim/sim.h"
 #include "host/sim/sim_state.h"
 #include "host/video.h"
 
 namespace {
+// What the user sees as a program or the shell starts.
+Sim::Command snapshot(const std::vector<Text>& words) {
+  Sim::Command run;
+  run.at = Sim::state().now;
+  run.words = words;
+  run.shownPage = Video::shownPage();
+  for (int row = 1; row <= 25; ++row) run.screen += Sim::rowText(run.shownPage, row);
+  return run;
+}
+
 void failIfAsked() {
   Sim::State& s = Sim::state();
   if (int number = s.failCommand) {
@@ -23,12 +34,13 @@ void runCommand(const std::vector<Text>& words) {
   if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
     throw HostError{HostErrorNumber::IllegalFunctionCall};
   failIfAsked();
-  Sim::state().commands.push_back({Sim::state().now, words});
+  Sim::state().commands.push_back(snapshot(words));
 }
 
 void runShell() {
   failIfAsked();
   ++Sim::state().shells;
+  Sim::state().shellRuns.push_back(snapshot({}));
 }
 
 void closeAll() {

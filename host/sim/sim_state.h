@@ -44,6 +44,7 @@ struct State {
 
   std::vector<Command> commands;
   int shells = 0;
+  std::vector<Command> shellRuns;
   int failCommand = 0;
   std::vector<ToneRecord> tones;
   int beeps = 0;
