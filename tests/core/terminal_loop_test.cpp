@@ -144,6 +144,28 @@ TEST_F(TerminalLoop, ColoursAndConsoleCursorAfterAPass) {
   EXPECT_EQ(Console::cursorColumn(), 12);
 }
 
+TEST_F(TerminalLoop, CommandsStartInTheColoursThePassLeft) {
+  startThenStep();
+  Sim::lineBytesAt(Sim::now(), "x");
+  Sim::functionKeyAt(Sim::now(), 3);
+  EXPECT_EQ(terminalPass(), Screen::CommsMenu);
+  EXPECT_EQ(Console::background(), 0);
+  Sim::functionKeyAt(Sim::now(), 3);
+  EXPECT_EQ(terminalPass(), Screen::CommsMenu);
+  EXPECT_EQ(Console::background(), 1);
+}
+
+TEST_F(TerminalLoop, FirstPassRightAfterStartCanBeNegative) {
+  // Without a line there are no pauses: the first pass comes at the moment
+  // of the start, 12:00:00.70, and startSeconds rounded up to 43201.
+  Sim::setTimeOfDay(43200.70);
+  Sim::setPortPresent(1, false);
+  normalStart();
+  run();
+  EXPECT_EQ(Program::startSeconds, 43201);
+  EXPECT_TRUE(cellsAre(0, 1, 59, "12:00:00 |-.3007813 ", kClockColours));
+}
+
 TEST_F(TerminalLoop, CarriageReturnGoesToTheWindowsLeftColumn) {
   normalStart();
   Sim::lineBytesAt(at(3), "\n\nabc\r");
