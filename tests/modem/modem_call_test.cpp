@@ -239,6 +239,17 @@ TEST(ModemDial, RefusedPortIsBusy) {
   EXPECT_TRUE(terminal.expect("\r\nBUSY\r\n"));
 }
 
+TEST(ModemDial, HostNameTriesEachAddress) {
+  // "localhost" may name ::1 before 127.0.0.1; the BBS listens on the latter.
+  TestBbs bbs;
+  ModemTerminal terminal;
+  terminal.type("ATE0\r");
+  ASSERT_TRUE(terminal.expect(kOk));
+  terminal.type("ATDTlocalhost:" + std::to_string(bbs.port()) + "\r");
+  EXPECT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n"));
+  EXPECT_TRUE(terminal.expect("Welcome to the Test BBS"));
+}
+
 TEST(ModemDial, UnknownHostIsNoCarrier) {
   ModemTerminal terminal;
   terminal.type("ATE0\r");
