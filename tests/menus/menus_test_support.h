@@ -1,6 +1,8 @@
 // Scenarios for the function-key commands and the menus: a normal start with
 // the example configuration, then keys and typed lines at chosen times.
 #pragma once
+#include <string>
+
 #include "host/sim/sim.h"
 #include "tests/core/core_test_support.h"
 
@@ -28,6 +30,36 @@ constexpr int kBlue = 1;
 inline const Sim::Command* lastCommand() {
   return Sim::commands().empty() ? nullptr : &Sim::commands().back();
 }
+
+// Keys one second apart from a starting time.
+class Script {
+ public:
+  explicit Script(Sim::Micros start) : at_(start) {}
+  Script& keys(const std::string& cp437Keys) {
+    Sim::keysAt(at_, cp437Keys);
+    return next();
+  }
+  Script& functionKey(int n) {
+    Sim::functionKeyAt(at_, n);
+    return next();
+  }
+  Script& extendedKey(uint8_t scan) {
+    Sim::extendedKeyAt(at_, scan);
+    return next();
+  }
+  Script& line(const std::string& text) {
+    typeLine(at_, text);
+    return next();
+  }
+  Sim::Micros at() const { return at_; }
+
+ private:
+  Script& next() {
+    at_ += Sim::kSecond;
+    return *this;
+  }
+  Sim::Micros at_;
+};
 
 class Scenario : public CoreTest::Scenario {};
 
