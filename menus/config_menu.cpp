@@ -1,7 +1,6 @@
 // The configuration menu on page 2, black, blue and red on cyan: six fields
 // stepped through their cycles, two typed in, save, and Exit, which opens the
 // line again with the edited settings.
-#include "core/config_file.h"
 #include "core/program.h"
 #include "core/screens.h"
 #include "core/stack_probe.h"
@@ -10,13 +9,14 @@
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "menus/config_cycles.h"
+#include "menus/config_save.h"
 
 namespace {
 
 constexpr const char* kProc = "configMenu";
 constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4;
 constexpr int kPromptColumn = 12;
-constexpr int kPathRow = 18, kInitRow = 19, kSavedRow = 19;
+constexpr int kPathRow = 18, kInitRow = 19;
 
 void printLine(const Text& text) {
   step(kProc, [&] { Console::print(text, true); });
@@ -67,23 +67,6 @@ void typeField(int row, const char* prompt, Text& field) {
   step(kProc, [] { Console::print(Text(25, ' '), true); });
 }
 
-// "Configuration Saved." only when the file holds the record: it is written
-// beside the old one and put in its place when whole.
-void save() {
-  bool saved = false;
-  step(kProc, [&] {
-    saveConfigFile(kConfigFileName, Program::config);
-    saved = true;
-  });
-  if (!saved) {
-    step(kProc, [] { Speaker::beep(); });
-    return;
-  }
-  step(kProc, [] { Console::setColours(kBlack, kCyan); });
-  step(kProc, [] { Console::moveCursor(kSavedRow, kPromptColumn); });
-  step(kProc, [] { Console::print("Configuration Saved.", true); });
-}
-
 }  // namespace
 
 Screen configMenu() {
@@ -112,7 +95,7 @@ Screen configMenu() {
         typeField(kInitRow, "Enter Init String:", c.initString);
         break;
       case 9:
-        save();
+        saveConfiguration();
         break;
       case 0:
         step(kProc, [] { SerialLine::close(); });
