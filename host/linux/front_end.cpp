@@ -209,8 +209,8 @@ void stop() {
   suspended = false;
 }
 
-void refreshIfDue() {
-  if (monotonicMicros() - lastRefresh >= kRefreshInterval) draw();
+void refreshIfDue(bool quiet) {
+  if (monotonicMicros() - lastRefresh >= (quiet ? 2 * kRefreshInterval : kRefreshInterval)) draw();
 }
 
 void refresh() { draw(); }

@@ -19,8 +19,10 @@ bool utf8();
 // Leaves the terminal as it was found. Harmless when not started.
 void stop();
 
-// Draws what changed if the last drawing is at least kRefreshInterval old.
-void refreshIfDue();
+// Draws what changed if the last drawing is at least kRefreshInterval old
+// (twice that while the terminal is quiet: only the status line's clock
+// moves then).
+void refreshIfDue(bool quiet = false);
 // Draws what changed now.
 void refresh();
 

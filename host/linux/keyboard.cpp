@@ -7,11 +7,15 @@
 #include "host/host_error.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
+#include "host/linux/monotonic.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 
 namespace {
-constexpr int64_t kIdleWait = 4000;  // microseconds
+constexpr int64_t kIdleWait = 8000;
+// After this long without a key or a received byte the terminal is quiet.
+constexpr int64_t kQuietAfter = 1000000;
+int64_t lastActivity = 0;  // microseconds: half a refresh interval
 
 void checkEnd() {
   if (Termination::takeResize()) FrontEnd::resize();
@@ -25,15 +29,26 @@ namespace Keyboard {
 
 std::optional<KeyEvent> poll() {
   checkEnd();
-  TerminalInput::pump(false);
   auto key = TerminalInput::decoder().take();
-  if (!key && !LineDevice::bytesWaiting()) {
-    FrontEnd::refreshIfDue();
-    TerminalInput::wait(kIdleWait);
-    checkEnd();
+  bool quiet = false;
+  if (!key) {
+    if (LineDevice::bytesWaiting()) {
+      // Busy with received bytes: a quick look at the terminal now and then.
+      TerminalInput::pump(false);
+      lastActivity = monotonicMicros();
+    } else {
+      quiet = monotonicMicros() - lastActivity > kQuietAfter;
+      FrontEnd::refreshIfDue(quiet);
+      TerminalInput::wait(kIdleWait);
+      checkEnd();
+    }
     key = TerminalInput::decoder().take();
   }
-  FrontEnd::refreshIfDue();
+  if (key) {
+    lastActivity = monotonicMicros();
+    quiet = false;
+  }
+  FrontEnd::refreshIfDue(quiet);
   return key;
 }
 

@@ -18,16 +18,20 @@ KeyDecoder keys;
 int64_t lastPump = 0;
 bool gone = false;
 
-void readAvailable() {
+// Reads what the terminal has sent; `ready` when poll has just said so.
+void readAvailable(bool ready) {
   uint8_t buffer[512];
   for (;;) {
-    pollfd p{inputFd, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) break;
-    if (p.revents & (POLLERR | POLLNVAL)) {
-      gone = true;
-      break;
+    if (!ready) {
+      pollfd p{inputFd, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) break;
+      if (p.revents & (POLLERR | POLLNVAL)) {
+        gone = true;
+        break;
+      }
+      if (!(p.revents & (POLLIN | POLLHUP))) break;
     }
-    if (!(p.revents & (POLLIN | POLLHUP))) break;
+    ready = false;
     const ssize_t n = read(inputFd, buffer, sizeof buffer);
     if (n > 0) {
       keys.feed(buffer, static_cast<size_t>(n), monotonicMicros());
@@ -56,7 +60,7 @@ void pump(bool now) {
   const int64_t t = monotonicMicros();
   if (!now && t - lastPump < kPumpInterval) return;
   lastPump = t;
-  if (!gone) readAvailable();
+  if (!gone && inputFd >= 0) readAvailable(false);
   keys.expire(monotonicMicros());
 }
 
@@ -66,7 +70,12 @@ void wait(int64_t micros) {
   pollfd p[2] = {{gone ? -1 : inputFd, POLLIN, 0}, {Wakeup::fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(micros / 1000000),
                          static_cast<long>(micros % 1000000) * 1000};
-  if (ppoll(p, 2, &timeout, nullptr) > 0 && (p[1].revents & POLLIN)) Wakeup::drain();
-  pump(true);
+  if (ppoll(p, 2, &timeout, nullptr) > 0) {
+    if (p[1].revents & POLLIN) Wakeup::drain();
+    if (p[0].revents & (POLLERR | POLLNVAL)) gone = true;
+    if (!gone && (p[0].revents & (POLLIN | POLLHUP))) readAvailable(true);
+  }
+  lastPump = monotonicMicros();
+  keys.expire(lastPump);
 }
 }  // namespace TerminalInput
