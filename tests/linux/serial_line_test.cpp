@@ -287,3 +287,26 @@ TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
   EXPECT_EQ(readLine(4), "back");
 }
 }  // namespace
+
+#if ORVANE_HAVE_MODEM
+namespace {
+TEST(SerialLine, TheVirtualModemIsADeviceWithoutModemLines) {
+  setenv("ORVANE_COM1", "Modem", 1);
+  SerialLine::open("com1:2400,N,8,1,RB3072");
+  EXPECT_TRUE(SerialLine::isOpen());
+  SerialLine::send("AT", true);
+  Text got;
+  auto end = std::chrono::steady_clock::now() + 3s;
+  while (got.find("OK") == Text::npos && std::chrono::steady_clock::now() < end) {
+    if (SerialLine::dataWaiting())
+      got += SerialLine::read(1);
+    else
+      std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_NE(got.find("OK"), Text::npos) << got;
+  SerialLine::close();
+  EXPECT_FALSE(SerialLine::isOpen());
+  unsetenv("ORVANE_COM1");
+}
+}  // namespace
+#endif

@@ -1,7 +1,9 @@
 """The real orvane in tmux, with COM1 on a pty held by the test."""
 import os
+import shutil
 import signal
 import sys
+import tempfile
 import time
 import unittest
 
@@ -182,6 +184,60 @@ class Orvane(unittest.TestCase):
         self.assertEqual(rows[24], "the end")
         self.assertEqual(rows[23], "line 02999")
         self.assertEqual(rows[1], "line 02977")
+
+
+    def test_a_command_prints_on_page_0_and_gets_the_line_and_the_keys(self):
+        # An installed layout: bin/orvane beside libexec/orvane, where a
+        # display program of the test's own stands in for the real one.
+        root = tempfile.mkdtemp(prefix="orvane-install-")
+        self.addCleanup(shutil.rmtree, root, True)
+        os.makedirs(os.path.join(root, "bin"))
+        os.makedirs(os.path.join(root, "libexec", "orvane"))
+        program = os.path.join(root, "bin", "orvane")
+        shutil.copy(ORVANE, program)
+        helper = os.path.join(root, "libexec", "orvane", "vix3com.com")
+        with open(helper, "w") as f:
+            f.write("#!/bin/sh\n"
+                    "echo \"display program on $ORVANE_LINE_PORT\"\n"
+                    "printf 'hello-line' >&3\n"
+                    "read answer\n"
+                    "echo \"answer=$answer\"\n"
+                    "sleep 1\n")
+        os.chmod(helper, 0o755)
+        s = Session(program)
+        self.addCleanup(s.close)
+        s.wait_for("Press Any Key")
+        s.keys("x")
+        s.expect_bytes(OPENING)
+        s.wait_for("Echo ON")
+        s.keys("F6")
+        s.wait_for("display program on com1")
+        s.expect_bytes(b"\xf9hello-line")
+        s.type("yes")
+        s.keys("Enter")
+        shown = s.wait_for("answer=yes")
+        self.assertTrue(status_row(shown).startswith(" Echo ON"))  # page 0 stays shown
+        # Afterwards the page is cleared and the status line shows the new mode.
+        shown = s.wait_for(lambda x: "|VIX3|" in x and "answer=yes" not in x)
+        # The line is the terminal's again.
+        s.send(b"\r\nback on the line\r\n")
+        s.wait_for("back on the line")
+
+    def test_the_dos_shell_and_text_received_meanwhile(self):
+        s = self.start_terminal()
+        s.send(b"\r\nbefore the shell\r\n")
+        s.wait_for("before the shell")
+        s.keys("F8")
+        shown = s.wait_for(lambda x: "Type EXIT to return to Orvane." in x and
+                           x.rstrip().endswith(("$", "#")))
+        self.assertEqual(s.pane("alternate_on"), "0")
+        s.send(b"during the shell\r\n")
+        s.type("Exit")
+        s.keys("Enter")
+        shown = s.wait_for("during the shell")
+        self.assertIn("before the shell", shown)
+        self.assertEqual(s.pane("alternate_on"), "1")
+        self.assertTrue(status_row(shown).startswith(" Echo ON"))
 
 
 if __name__ == "__main__":
