@@ -46,4 +46,5 @@ orvane_linux_system_tests(test_linux_host.py linux_host_probe
   LinuxHost.test_too_long_and_unstartable_commands_raise_5
   LinuxHost.test_a_missing_program_is_reported_by_the_shell_and_the_host_goes_on
   LinuxHost.test_a_pause_ends_at_its_time_or_at_a_key_that_stays_waiting
-  LinuxHost.test_keys_from_the_terminal)
+  LinuxHost.test_keys_from_the_terminal
+  LinuxHost.test_an_untrapped_error_reports_waits_for_a_key_and_ends_with_status_1)

@@ -4,12 +4,14 @@
 //   linux_host_probe command WORD... a command's output on page 0
 //   linux_host_probe keys            each key as "ch,scan" until Esc
 //   linux_host_probe pause SECONDS   Clock::pause, then the key that ended it
+//   linux_host_probe untrapped       an error with no trap: the report, a key
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/clock.h"
 #include "host/console.h"
+#include "host/error_trap.h"
 #include "host/host_error.h"
 #include "host/host_services.h"
 #include "host/keyboard.h"
@@ -43,6 +45,9 @@ int run(const std::vector<std::string>& args) {
       say(std::to_string(key.ch) + "," + std::to_string(key.scan));
       if (key.ch == 27) break;
     }
+  } else if (what == "untrapped") {
+    say("An error comes.");
+    ErrorTrap::dispatch(HostError{HostErrorNumber::DeviceTimeout}, "openLine");
   } else if (what == "pause") {
     Clock::pause(std::stod(args.at(1)));
     say("Paused.");
@@ -72,5 +77,7 @@ int main(int argc, char** argv) {
     status = end.status;
   }
   LinuxHost::stop();
+  if (!LinuxHost::report().empty())
+    std::fprintf(stderr, "linux_host_probe: %s\n", LinuxHost::report().c_str());
   return status;
 }

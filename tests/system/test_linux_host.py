@@ -100,5 +100,17 @@ class LinuxHost(unittest.TestCase):
         self.assertEqual(rows[1:7], ["0,59", "0,66", "0,45", "0,84", "0,141", "27,0"])
 
 
+    def test_an_untrapped_error_reports_waits_for_a_key_and_ends_with_status_1(self):
+        s = self.start("untrapped")
+        shown = s.wait_for("Hit any key to return to system")
+        self.assertIn("Device timeout in openLine", shown)
+        time.sleep(0.3)
+        self.assertTrue(s.alive())
+        s.keys("q")
+        self.assertEqual(s.wait_dead(), 1)
+        self.assertTrue(s.terminal_as_found())
+        self.assertIn("linux_host_probe: Device timeout in openLine", s.screen())
+
+
 if __name__ == "__main__":
     unittest.main()
