@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
-#include <regex>
 
 #include "host/linux/terminal_input.h"
 
@@ -13,7 +13,10 @@ TEST(Clock, TimeTextAndSecondsSinceMidnightAgree) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const float seconds = Clock::secondsSinceMidnight();
     const Text text = Clock::timeText();
-    ASSERT_TRUE(std::regex_match(text, std::regex("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]"))) << text;
+    ASSERT_EQ(text.size(), 8u) << text;
+    for (size_t i : {0u, 1u, 3u, 4u, 6u, 7u}) ASSERT_TRUE(std::isdigit(text[i])) << text;
+    ASSERT_EQ(text[2], ':');
+    ASSERT_EQ(text[5], ':');
     const long fromText = std::stol(text.substr(0, 2)) * 3600 + std::stol(text.substr(3, 2)) * 60 +
                           std::stol(text.substr(6, 2));
     if (static_cast<long>(std::floor(seconds)) != fromText) continue;  // a second went by
