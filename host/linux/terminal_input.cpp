@@ -13,7 +13,7 @@ namespace TerminalInput {
 namespace {
 constexpr int64_t kPumpInterval = 500;  // microseconds between questions when busy
 
-int inputFd = 0;
+int inputFd = -1;  // none until the host starts
 KeyDecoder keys;
 int64_t lastPump = 0;
 bool gone = false;

@@ -6,8 +6,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "host/linux/terminal_input.h"
-
 namespace {
 TEST(Clock, TimeTextAndSecondsSinceMidnightAgree) {
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -31,13 +29,11 @@ TEST(Clock, TimeTextAndSecondsSinceMidnightAgree) {
 }
 
 TEST(Clock, APauseLastsItsRoundedTicks) {
-  TerminalInput::setFd(-1, true);  // no keyboard here
   const auto start = std::chrono::steady_clock::now();
   Clock::pause(0.2);  // 3.64 ticks, rounded to 4: 0.22 s
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_GE(took, 4 / 18.2 - 0.005);
   EXPECT_LT(took, 1.0);
-  TerminalInput::setFd(0, true);
 }
 }  // namespace

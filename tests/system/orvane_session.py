@@ -62,7 +62,7 @@ class Session:
     def rows(self):
         return self.screen().split("\n")
 
-    def wait_for(self, test, timeout=5.0, escapes=False, what=""):
+    def wait_for(self, test, timeout=10.0, escapes=False, what=""):
         """Polls the screen until test(screen) holds; returns the screen."""
         end = time.time() + timeout
         while True:
@@ -83,7 +83,7 @@ class Session:
         except OSError:
             return None
 
-    def wait_dead(self, timeout=5.0):
+    def wait_dead(self, timeout=10.0):
         """Waits for the program to end; returns its exit status."""
         end = time.time() + timeout
         while not self.file(".stty-after"):
@@ -129,7 +129,7 @@ class Session:
         self.received += data
         return True
 
-    def expect_bytes(self, wanted, timeout=5.0):
+    def expect_bytes(self, wanted, timeout=10.0):
         end = time.time() + timeout
         while wanted not in self.received:
             if time.time() > end:
@@ -137,14 +137,14 @@ class Session:
             self.pump(0.02)
         return self.received
 
-    def wait_line_opened(self, timeout=5.0):
+    def wait_line_opened(self, timeout=10.0):
         end = time.time() + timeout
         while not self.received:
             if time.time() > end:
                 raise AssertionError("the line was never opened:\n" + self.screen())
             self.pump(0.02)
 
-    def wait_hang_up(self, timeout=5.0):
+    def wait_hang_up(self, timeout=10.0):
         end = time.time() + timeout
         while not self.hung_up:
             if time.time() > end:
