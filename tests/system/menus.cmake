@@ -20,3 +20,22 @@ if(Python3_Interpreter_FOUND AND TARGET pcz)
       TIMEOUT 60)
   endforeach()
 endif()
+
+# The same through the real orvane in tmux, COM1 on a pty: the menus, the
+# transfers they start, the help screen and the display-mode switch.
+find_program(ORVANE_TMUX tmux)
+if(ORVANE_TMUX AND Python3_Interpreter_FOUND AND TARGET orvane AND TARGET pcz)
+  foreach(case
+      test_ymodem_download_through_the_menu
+      test_xmodem_1k_upload_through_the_menu
+      test_help_screen_and_display_mode
+      test_configuration_saved_and_applied)
+    add_test(NAME menus_system.${case}
+             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/menus_orvane_test.py
+                     Menus.${case})
+    set_tests_properties(menus_system.${case} PROPERTIES
+      TIMEOUT 60
+      SKIP_REGULAR_EXPRESSION "skipped '"
+      ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
+  endforeach()
+endif()
