@@ -222,16 +222,6 @@ void suspend() {
   suspended = true;
 }
 
-void resume() {
-  if (!screen || !suspended) return;
-  suspended = false;
-  reset_prog_mode();
-  curs_set(0);
-  clearok(curscr, TRUE);
-  drawnValid = false;
-  draw();
-}
-
 void resize() {
   if (!screen) return;
   winsize size{};
@@ -242,6 +232,15 @@ void resize() {
   drawnValid = false;
   tooSmall = false;
   draw();
+}
+
+void resume() {
+  if (!screen || !suspended) return;
+  suspended = false;
+  reset_prog_mode();
+  curs_set(0);
+  // The window may have changed size while another program had it.
+  resize();
 }
 
 std::string rowText(const uint8_t* page, int row) {
