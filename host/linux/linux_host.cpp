@@ -5,6 +5,7 @@
 #include "host/data_file.h"
 #include "host/host_error.h"
 #include "host/linux/front_end.h"
+#include "host/linux/speaker_wait.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/serial_line.h"
@@ -20,6 +21,7 @@ std::string start() {
   std::string problem = FrontEnd::start(STDIN_FILENO, STDOUT_FILENO);
   if (!problem.empty()) return problem;
   TerminalInput::setFd(STDIN_FILENO, FrontEnd::utf8());
+  installSpeakerWait();
   if (FrontEnd::depth() == ColourDepth::Mono) {
     Video::Geometry mono = Video::geometry();
     mono.mode = 7;
