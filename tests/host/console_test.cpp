@@ -5,6 +5,7 @@
 #include "host/host_error.h"
 #include "host/sim/sim.h"
 #include "host/video.h"
+#include "tests/support/host_error_of.h"
 
 namespace {
 class ConsoleTest : public ::testing::Test {
@@ -13,14 +14,6 @@ class ConsoleTest : public ::testing::Test {
   static Text row(int r, int from = 1, int to = 80) { return Sim::rowText(0, r, from, to); }
 };
 
-int errorOf(void (*f)()) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e.number;
-  }
-  return 0;
-}
 }  // namespace
 
 TEST_F(ConsoleTest, PrintsAtTheCursorInTheCurrentColours) {

@@ -4,16 +4,9 @@
 
 #include "host/host_error.h"
 #include "host/sim/sim.h"
+#include "tests/support/host_error_of.h"
 
 namespace {
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 class DataFileTest : public ::testing::Test {
  protected:

@@ -4,17 +4,9 @@
 #include "host/host_error.h"
 #include "host/serial_line.h"
 #include "host/sim/sim.h"
+#include "tests/support/host_error_of.h"
 
-namespace {
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e.number;
-  }
-  return 0;
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(DeviceText, AcceptsWhatTheLineSupports) {
   DeviceSpec d = parseDeviceText("com1:2400,N,8,1,RB3072");

@@ -20,18 +20,10 @@
 #include "host/host_error.h"
 #include "host/linux/line_device.h"
 #include "host/linux/line_settings.h"
+#include "tests/support/host_error_of.h"
 
 namespace {
 using namespace std::chrono_literals;
-
-int errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const HostError& e) {
-    return e.number;
-  }
-  return 0;
-}
 
 class Pty {
  public:
