@@ -123,6 +123,26 @@ std::string joined(const std::vector<std::string>& names) {
   return text;
 }
 
+// An Xmodem file arrives under a name of its own beside the one the user
+// gave and takes that name only when the transfer succeeded: a failed
+// download never cuts short a file that was already there.
+std::string partName(const std::string& file, std::string& why) {
+  const size_t slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+  std::string name = folder + (slash == std::string::npos ? "/" : "") + ".pcz-XXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return "";
+  }
+  // The permissions a newly written file would have.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +170,19 @@ int main(int argc, char** argv) {
     return kStatusFailed;
   }
 
+  // Xmodem's receiver is told the file's name; it is received under a part
+  // name first.
+  const bool namedReceive = !plan->upload && !plan->file.empty();
+  std::string part;
+  if (namedReceive) {
+    part = partName(plan->file, why);
+    if (part.empty()) {
+      say("pcz: cannot write " + plan->file + ": " + why);
+      say("pcz: transfer failed.");
+      return kStatusFailed;
+    }
+  }
+
   const std::string what = plan->protocol + (plan->upload ? " upload" : " download");
   const std::string ofFile = plan->file.empty() ? "" : " of " + plan->file;
   say("pcz: " + what + ofFile + " on " + port + " at " + args[1] + " bps");
@@ -160,6 +193,7 @@ int main(int argc, char** argv) {
       senderNames ? Pcz::folderNames(".") : std::set<std::string>{};
   std::vector<std::string> programArgs = {plan->programs[0]};
   programArgs.insert(programArgs.end(), plan->arguments.begin(), plan->arguments.end());
+  if (namedReceive) programArgs.back() = part;
   const int status = Pcz::runOnLine(program, programArgs, lineFd);
 
   std::string problem = failure(status, plan->programs[0]);
@@ -167,8 +201,12 @@ int main(int argc, char** argv) {
   if (senderNames) {
     received = joined(Pcz::newNames(before, Pcz::folderNames(".")));
     if (received.empty() && problem.empty()) problem = "no file was received";
-  } else if (!plan->upload && problem.empty() && access(plan->file.c_str(), F_OK) != 0) {
-    problem = plan->file + " was not written";
+  } else if (namedReceive) {
+    // rx truncates and rewrites the part file it was given.
+    if (problem.empty() && std::rename(part.c_str(), plan->file.c_str()) != 0) {
+      problem = "cannot write " + plan->file + ": " + std::strerror(errno);
+    }
+    if (!problem.empty()) unlink(part.c_str());
   }
   say("");
   if (problem.empty()) {

@@ -8,6 +8,9 @@ if(Python3_Interpreter_FOUND AND TARGET pcz)
       Transfers.test_sender_cannot_write_outside_the_folder
       Transfers.test_existing_file_is_kept_and_the_new_one_renamed
       Transfers.test_interrupt_cancels_and_reports
+      Transfers.test_failed_xmodem_download_keeps_the_file_it_was_to_replace
+      Transfers.test_xmodem_download_replaces_the_named_file
+      Transfers.test_xmodem_download_into_a_missing_folder_fails_at_once
       CommandLines
       DisplayStandIns)
   foreach(case ${pcz_cases})

@@ -20,6 +20,12 @@ def lrzsz_present():
     return shutil.which("sz") is not None and shutil.which("rz") is not None
 
 
+def current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
 def run_pcz(args, cwd, line_fd, port="com1", env_extra=None, timeout=20):
     """Runs pcz with the line on descriptor 3, as the terminal does."""
     env = dict(os.environ)
@@ -154,21 +160,57 @@ class Transfers(unittest.TestCase):
             self.assertEqual(f.read(), b"mine")
         self.assertSame(os.path.join(self.near, "data.bin.0"))
 
-    def test_interrupt_cancels_and_reports(self):
-        # Ctrl-C reaches pcz and lrzsz as one process group.
-        self.line.start_far(["sleep", "30"], self.far)
+    def start_interruptible(self, args):
         env = dict(os.environ, ORVANE_LINE_PORT="com1")
         slave = self.line.slave
-        proc = subprocess.Popen([PCZ, "1", "2400", "d", "k", "rz", "r"], cwd=self.near, env=env,
+        return subprocess.Popen([PCZ] + args, cwd=self.near, env=env,
                                 pass_fds=(slave, 3), preexec_fn=lambda: os.dup2(slave, 3),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 start_new_session=True)
+
+    def interrupt(self, proc):
+        # Ctrl-C reaches pcz and lrzsz as one process group.
         time.sleep(0.5)
         os.killpg(proc.pid, signal.SIGINT)
         out, _ = proc.communicate(timeout=10)
-        out = out.decode(errors="replace")
+        return out.decode(errors="replace")
+
+    def test_interrupt_cancels_and_reports(self):
+        self.line.start_far(["sleep", "30"], self.far)
+        proc = self.start_interruptible(["1", "2400", "d", "k", "rz", "r"])
+        out = self.interrupt(proc)
         self.assertEqual(proc.returncode, 1, out)
         self.assertIn("pcz: Zmodem download failed", out)
+
+    def test_failed_xmodem_download_keeps_the_file_it_was_to_replace(self):
+        with open(os.path.join(self.near, "keep.bin"), "wb") as f:
+            f.write(b"mine")
+        self.line.start_far(["sleep", "30"], self.far)
+        proc = self.start_interruptible(["1", "2400", "d", "k", "rx", "keep.bin"])
+        out = self.interrupt(proc)
+        self.assertEqual(proc.returncode, 1, out)
+        self.assertIn("pcz: Xmodem download of keep.bin failed", out)
+        self.assertEqual(os.listdir(self.near), ["keep.bin"])
+        with open(os.path.join(self.near, "keep.bin"), "rb") as f:
+            self.assertEqual(f.read(), b"mine")
+
+    def test_xmodem_download_replaces_the_named_file(self):
+        with open(os.path.join(self.near, "keep.bin"), "wb") as f:
+            f.write(b"mine")
+        self.put(self.far, "data.bin")
+        status, out, _, far_err = self.transfer(["1", "2400", "d", "k", "r1", "keep.bin"],
+                                                ["sx", "-k", "data.bin"])
+        self.assertEqual(status, 0, out + far_err)
+        self.assertSame(os.path.join(self.near, "keep.bin"))
+        self.assertEqual(os.listdir(self.near), ["keep.bin"])
+        self.assertEqual(os.stat(os.path.join(self.near, "keep.bin")).st_mode & 0o777,
+                         0o666 & ~current_umask())
+
+    def test_xmodem_download_into_a_missing_folder_fails_at_once(self):
+        status, out = run_pcz(["1", "2400", "d", "k", "rx", "nowhere/x.bin"], self.near,
+                              self.line.slave)
+        self.assertEqual(status, 1, out)
+        self.assertIn("cannot write nowhere/x.bin", out)
 
 
 class CommandLines(unittest.TestCase):
