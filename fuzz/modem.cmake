@@ -9,8 +9,11 @@ if(TARGET orvane_modem AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${target} PRIVATE orvane_modem)
     if(ORVANE_TESTS)
+      # New inputs go to a corpus folder in the build tree, never into the seeds.
+      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus_${target})
       add_test(NAME fuzz_${target}_seeds
-               COMMAND fuzz_${target} -runs=50000 -seed=1 ${CMAKE_CURRENT_LIST_DIR}/seeds/${target})
+               COMMAND fuzz_${target} -runs=50000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_${target}
+                       ${CMAKE_CURRENT_LIST_DIR}/seeds/${target})
       set_tests_properties(fuzz_${target}_seeds PROPERTIES TIMEOUT 60)
     endif()
   endforeach()

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs every fuzz target in the build folder for the given seconds on its
-# seed corpus: fuzz/corpus/<target>/ in the tree, plus the ANSI art beside
-# the project when it is there.
+# seeds: fuzz/seeds/<name>/ for fuzz_<name>, and for the emulator the ANSI
+# art beside the project when it is there. New inputs go to a temporary
+# folder; the seeds are left as they are.
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
@@ -13,11 +14,14 @@ for target in "$dir"/fuzz/fuzz_*; do
   found=1
   name=$(basename "$target")
   work=$(mktemp -d)
-  [ -d "$top/fuzz/corpus/$name" ] && cp "$top/fuzz/corpus/$name"/* "$work"/ 2>/dev/null || true
-  if [ -d "$art" ]; then
-    cp "$art"/*.ans "$work"/ 2>/dev/null || true
-  else
-    echo "($art is absent: $name runs on its own corpus only)"
+  seeds="$top/fuzz/seeds/${name#fuzz_}"
+  [ -d "$seeds" ] && cp "$seeds"/* "$work"/ 2>/dev/null || true
+  if [ "$name" = fuzz_emulator ]; then
+    if [ -d "$art" ]; then
+      cp "$art"/*.ans "$work"/ 2>/dev/null || true
+    else
+      echo "($art is absent: $name starts from an empty corpus)"
+    fi
   fi
   echo "-- $name for $seconds s"
   "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \

@@ -29,12 +29,12 @@ int wholeNumber(const std::string& s) {
 DeviceSpec parseDeviceText(const Text& text) {
   const size_t colon = text.find(':');
   if (colon == Text::npos) badName();
-  DeviceSpec spec;
+  DeviceSpec device;
   const std::string port = upper(trim(text.substr(0, colon)));
   if (port == "COM1")
-    spec.port = 1;
+    device.port = 1;
   else if (port == "COM2")
-    spec.port = 2;
+    device.port = 2;
   else
     badName();
 
@@ -53,38 +53,38 @@ DeviceSpec parseDeviceText(const Text& text) {
   // An empty field takes the line's default: 300 baud, even parity, 7 data
   // bits, 1 stop bit (2 at 75 and 110 baud).
   static const int speeds[] = {75, 110, 150, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200};
-  spec.speed = field(0).empty() ? 300 : wholeNumber(field(0));
-  if (std::find(std::begin(speeds), std::end(speeds), spec.speed) == std::end(speeds)) badName();
+  device.speed = field(0).empty() ? 300 : wholeNumber(field(0));
+  if (std::find(std::begin(speeds), std::end(speeds), device.speed) == std::end(speeds)) badName();
 
   const std::string parity = upper(field(1));
   if (parity.empty())
-    spec.parity = 'E';
+    device.parity = 'E';
   else if (parity.size() == 1 && std::string("NEOSM").find(parity[0]) != std::string::npos)
-    spec.parity = parity[0];
+    device.parity = parity[0];
   else
     badName();
 
-  spec.dataBits = field(2).empty() ? 7 : wholeNumber(field(2));
-  if (spec.dataBits < 5 || spec.dataBits > 8) badName();
-  if (spec.dataBits == 8 && spec.parity != 'N') badName();
+  device.dataBits = field(2).empty() ? 7 : wholeNumber(field(2));
+  if (device.dataBits < 5 || device.dataBits > 8) badName();
+  if (device.dataBits == 8 && device.parity != 'N') badName();
 
   const std::string stop = field(3);
   if (stop.empty())
-    spec.stopBits2x = spec.speed <= 110 ? 4 : 2;
+    device.stopBits2x = device.speed <= 110 ? 4 : 2;
   else if (stop == "1")
-    spec.stopBits2x = 2;
+    device.stopBits2x = 2;
   else if (stop == "1.5")
-    spec.stopBits2x = 3;
+    device.stopBits2x = 3;
   else if (stop == "2")
-    spec.stopBits2x = 4;
+    device.stopBits2x = 4;
   else
     badName();
 
   for (size_t i = 4; i < fields.size(); ++i) {
     const std::string option = upper(fields[i]);
     if (option.rfind("RB", 0) != 0) badName();
-    spec.receiveBuffer = wholeNumber(option.substr(2));
-    if (spec.receiveBuffer < 1 || spec.receiveBuffer > 32767) badName();
+    device.receiveBuffer = wholeNumber(option.substr(2));
+    if (device.receiveBuffer < 1 || device.receiveBuffer > 32767) badName();
   }
-  return spec;
+  return device;
 }

@@ -29,14 +29,14 @@ speed_t speedConstant(int bitsPerSecond) {
   }
 }
 
-void applyLineSettings(const DeviceSpec& spec, termios& t, bool markErrors) {
+void applyLineSettings(const DeviceSpec& lineSpec, termios& t, bool markErrors) {
   cfmakeraw(&t);
   t.c_iflag &= ~(IGNBRK | BRKINT | IGNPAR | ISTRIP | IXON | IXOFF | IXANY | INPCK | PARMRK);
   // Errors and breaks arrive as 255 0 x (a real 255 as 255 255).
   if (markErrors) t.c_iflag |= INPCK | PARMRK;
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   t.c_cflag |= CREAD | CLOCAL | HUPCL;
-  switch (spec.dataBits) {
+  switch (lineSpec.dataBits) {
     case 5:
       t.c_cflag |= CS5;
       break;
@@ -50,7 +50,7 @@ void applyLineSettings(const DeviceSpec& spec, termios& t, bool markErrors) {
       t.c_cflag |= CS8;
       break;
   }
-  switch (spec.parity) {
+  switch (lineSpec.parity) {
     case 'E':
       t.c_cflag |= PARENB;
       break;
@@ -66,10 +66,10 @@ void applyLineSettings(const DeviceSpec& spec, termios& t, bool markErrors) {
     default:
       break;
   }
-  if (spec.stopBits2x > 2) t.c_cflag |= CSTOPB;
+  if (lineSpec.stopBits2x > 2) t.c_cflag |= CSTOPB;
   t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
-  const speed_t speed = speedConstant(spec.speed);
+  const speed_t speed = speedConstant(lineSpec.speed);
   if (speed) {
     cfsetispeed(&t, speed);
     cfsetospeed(&t, speed);

@@ -10,5 +10,5 @@
 // The speed constant (B2400 ...) for a speed in bits per second, 0 if none.
 speed_t speedConstant(int bitsPerSecond);
 
-// Fills `settings` (which holds the device's current settings) for `spec`.
-void applyLineSettings(const DeviceSpec& spec, termios& settings, bool markErrors = true);
+// Fills `settings` (which holds the device's current settings) for `lineSpec`.
+void applyLineSettings(const DeviceSpec& lineSpec, termios& settings, bool markErrors = true);

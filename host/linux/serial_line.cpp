@@ -43,7 +43,7 @@ struct Line {
   bool isTty = false;
   bool modemLines = false;  // TIOCMGET works: DSR and CTS are real
   bool vanishRaised = false;
-  DeviceSpec spec;
+  DeviceSpec lineSpec;
 };
 Line line;
 ReceiveBuffer buffer;
@@ -122,7 +122,7 @@ int openTty(const std::string& path, Line& l) {
     ::close(fd);
     fail(HostErrorNumber::DeviceUnavailable);
   }
-  applyLineSettings(l.spec, settings);
+  applyLineSettings(l.lineSpec, settings);
   if (tcsetattr(fd, TCSANOW, &settings) != 0) {
     ::close(fd);
     fail(HostErrorNumber::DeviceUnavailable);
@@ -134,9 +134,9 @@ int openTty(const std::string& path, Line& l) {
   return fd;
 }
 
-int openModem(const DeviceSpec& spec) {
+int openModem(const DeviceSpec& lineSpec) {
 #if ORVANE_HAVE_MODEM
-  const int fd = Modem::open(Modem::optionsFromEnvironment(spec.speed));
+  const int fd = Modem::open(Modem::optionsFromEnvironment(lineSpec.speed));
   if (fd >= 0) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -144,7 +144,7 @@ int openModem(const DeviceSpec& spec) {
   }
   fail(errno == ENOMEM ? HostErrorNumber::OutOfMemory : HostErrorNumber::DeviceUnavailable);
 #else
-  (void)spec;
+  (void)lineSpec;
   fail(HostErrorNumber::DeviceUnavailable);
 #endif
 }
@@ -194,17 +194,17 @@ void open(const Text& deviceText) {
   if (line.open && !vanished()) fail(kFileAlreadyOpen);
   if (line.open) closeDevice();
   Line l;
-  l.spec = parseDeviceText(deviceText);
-  l.port = l.spec.port;
+  l.lineSpec = parseDeviceText(deviceText);
+  l.port = l.lineSpec.port;
   const std::string path = devicePath(l.port);
-  l.fd = isModemName(path) ? openModem(l.spec) : openTty(path, l);
+  l.fd = isModemName(path) ? openModem(l.lineSpec) : openTty(path, l);
   if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);
     ::close(l.fd);
     fail(HostErrorNumber::DeviceTimeout);
   }
-  buffer.reset(static_cast<size_t>(l.spec.receiveBuffer));
+  buffer.reset(static_cast<size_t>(l.lineSpec.receiveBuffer));
   l.open = true;
   line = l;
   LineReader::start(line.fd, buffer, line.isTty && countsOverruns(line.fd));
@@ -272,7 +272,7 @@ void lendToChild() {
   LineReader::pause();
   termios settings{};
   if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
-    applyLineSettings(line.spec, settings, false);
+    applyLineSettings(line.lineSpec, settings, false);
     tcsetattr(line.fd, TCSANOW, &settings);
   }
   // The child reads and writes the line as a plain blocking descriptor.
@@ -284,7 +284,7 @@ void takeBackFromChild() {
   fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) | O_NONBLOCK);
   termios settings{};
   if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
-    applyLineSettings(line.spec, settings, true);
+    applyLineSettings(line.lineSpec, settings, true);
     tcsetattr(line.fd, TCSANOW, &settings);
   }
   LineReader::resume();

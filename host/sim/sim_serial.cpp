@@ -17,14 +17,14 @@ namespace SerialLine {
 void open(const Text& deviceText) {
   Sim::State& s = Sim::state();
   if (s.lineOpen) throw HostError{55};  // File already open
-  DeviceSpec spec = parseDeviceText(deviceText);
-  if (!s.portPresent[spec.port]) throw HostError{HostErrorNumber::DeviceUnavailable};
+  DeviceSpec lineSpec = parseDeviceText(deviceText);
+  if (!s.portPresent[lineSpec.port]) throw HostError{HostErrorNumber::DeviceUnavailable};
   if (!s.dsr) {
     Sim::moveTo(s.now + 10 * Sim::kSecond);
     throw HostError{HostErrorNumber::DeviceTimeout};
   }
-  s.device = spec;
-  s.buffer.reset(static_cast<size_t>(spec.receiveBuffer));
+  s.device = lineSpec;
+  s.buffer.reset(static_cast<size_t>(lineSpec.receiveBuffer));
   s.lineOpen = true;
   s.lineEvents.push_back({s.now, "open " + deviceText});
 }
