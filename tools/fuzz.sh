@@ -7,11 +7,13 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 seconds=${2:-60}
+jobs=${3:-1}  # targets run side by side
 art="$top/../shared/ansi-art"
-found=0
-for target in "$dir"/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  found=1
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+
+run_target() {
+  target=$1
   name=$(basename "$target")
   work=$(mktemp -d)
   seeds="$top/fuzz/seeds/${name#fuzz_}"
@@ -23,9 +25,38 @@ for target in "$dir"/fuzz/fuzz_*; do
       echo "($art is absent: $name starts from an empty corpus)"
     fi
   fi
-  echo "-- $name for $seconds s"
+  status=0
   "$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$work" 2>&1 | tail -n 12
+    -print_final_stats=1 "$work" >"$logs/$name.log" 2>&1 || status=$?
   rm -rf "$work"
+  echo "$status" >"$logs/$name.status"
+}
+
+found=0
+running=0
+for target in "$dir"/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  found=1
+  echo "-- $(basename "$target") for $seconds s"
+  run_target "$target" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait
+    running=0
+  fi
 done
-[ "$found" = 1 ] || echo "no fuzz targets built"
+wait
+[ "$found" = 1 ] || { echo "no fuzz targets built"; exit 0; }
+
+failed=0
+for status in "$logs"/*.status; do
+  name=$(basename "$status" .status)
+  if [ "$(cat "$status")" != 0 ]; then
+    echo "!! $name found a fault (exit $(cat "$status")):"
+    tail -n 60 "$logs/$name.log"
+    failed=1
+  else
+    echo "$name: $(grep -E '^Done [0-9]+ runs' "$logs/$name.log" || echo 'no summary')"
+  fi
+done
+exit "$failed"

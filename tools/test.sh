@@ -24,7 +24,8 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
 
 echo "== Fuzzing, ${fuzz_seconds} s a target"
-CC=clang CXX=clang++ "$top/tools/build.sh" "$top/build-fuzz" -DORVANE_FUZZ=ON -DORVANE_TESTS=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-"$top/tools/fuzz.sh" "$top/build-fuzz" "$fuzz_seconds"
+cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+  -DORVANE_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$top/build-fuzz" -j "$jobs" --target fuzz_all
+"$top/tools/fuzz.sh" "$top/build-fuzz" "$fuzz_seconds" "$jobs"
 echo "== All tests passed"
