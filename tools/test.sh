@@ -19,12 +19,14 @@ echo "== Plain build and tests"
 [ "$quick" = yes ] && exit 0
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-"$top/tools/build.sh" "$top/build-sanitize" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF
+# -O1 with line tables only: quick to build, still readable reports.
+"$top/tools/build.sh" "$top/build-sanitize" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DCMAKE_C_FLAGS="-O1 -g1"
 (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
 
 echo "== Fuzzing, ${fuzz_seconds} s a target"
-cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_FUZZ=ON \
+cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=Release -DORVANE_FUZZ=ON \
   -DORVANE_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$top/build-fuzz" -j "$jobs" --target fuzz_all
 "$top/tools/fuzz.sh" "$top/build-fuzz" "$fuzz_seconds" "$jobs"
