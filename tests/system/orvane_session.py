@@ -14,6 +14,22 @@ import uuid
 CONFIG = b'0,"2400","com1","N","8","1","",""\r\n'
 
 
+def _session_members(session):
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        # After the name: state, ppid, pgrp, session.
+        if int(fields[3]) == session and fields[0] != "Z":
+            members.append(int(entry))
+    return members
+
+
 class Session:
     def __init__(self, program, args=(), config=CONFIG, env=None, term="tmux-256color",
                  com1=None, width=80, height=25):
@@ -47,7 +63,26 @@ class Session:
         return result.stdout
 
     def close(self):
+        # Everything the pane ran shares its session; whatever outlives the
+        # server's hang-up for long (a sanitizer's exit-time check can stall
+        # on a vanished terminal) is killed, so no test leaves a process
+        # behind to load the machine.
+        session = None
+        try:
+            session = os.getsid(int(self.tmux("display-message", "-p", "-t", "t",
+                                              "#{pane_pid}", check=False).strip()))
+        except (ValueError, OSError):
+            pass
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        if session is not None:
+            end = time.time() + 2
+            while _session_members(session) and time.time() < end:
+                time.sleep(0.05)
+            for pid in _session_members(session):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except OSError:
+                    pass
         try:
             os.close(self.master)
         except OSError:
