@@ -13,21 +13,21 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 "$top/tools/setup.sh"
 
-echo "== Plain build and tests"
+echo "== Plain build and tests ($(date +%T))"
 "$top/tools/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
 [ "$quick" = yes ] && exit 0
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer ($(date +%T))"
 # -O1 with line tables only: quick to build, still readable reports.
 "$top/tools/build.sh" "$top/build-sanitize" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DCMAKE_C_FLAGS="-O1 -g1"
 (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
 
-echo "== Fuzzing, ${fuzz_seconds} s a target"
+echo "== Fuzzing, ${fuzz_seconds} s a target ($(date +%T))"
 cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=Release -DORVANE_FUZZ=ON \
   -DORVANE_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$top/build-fuzz" -j "$jobs" --target fuzz_all
 "$top/tools/fuzz.sh" "$top/build-fuzz" "$fuzz_seconds" "$jobs"
-echo "== All tests passed"
+echo "== All tests passed ($(date +%T))"
