@@ -69,8 +69,15 @@ void nextRow() {
     ++c.row;
   }
 }
+}  // namespace
 
-void putByte(uint8_t byte) {
+uint8_t attribute() {
+  int attr = (s.foreground & 15) | ((s.background & 7) << 4);
+  if (s.foreground >= 16) attr |= 0x80;
+  return static_cast<uint8_t>(attr);
+}
+
+void writeByte(uint8_t byte) {
   Cursor& c = cursor();
   uint8_t* p = cell(c.row, c.column);
   p[0] = byte;
@@ -81,15 +88,6 @@ void putByte(uint8_t byte) {
     s.justWrapped = true;
   }
 }
-}  // namespace
-
-uint8_t attribute() {
-  int attr = (s.foreground & 15) | ((s.background & 7) << 4);
-  if (s.foreground >= 16) attr |= 0x80;
-  return static_cast<uint8_t>(attr);
-}
-
-void writeByte(uint8_t byte) { putByte(byte); }
 void lineFeed() {
   s.justWrapped = false;
   Cursor& c = cursor();
