@@ -1,5 +1,7 @@
 #include "host/receive_buffer.h"
 
+#include <algorithm>
+
 #include "host/host_error.h"
 
 void ReceiveBuffer::reset(size_t capacity) {
@@ -29,19 +31,27 @@ bool ReceiveBuffer::empty() const {
   return bytes_.empty();
 }
 
+namespace {
+// Appends what fits below the capacity; returns how many bytes that was.
+size_t storeWhatFits(std::deque<uint8_t>& bytes, size_t capacity, const uint8_t* data,
+                     size_t length) {
+  const size_t room = bytes.size() < capacity ? capacity - bytes.size() : 0;
+  const size_t stored = std::min(length, room);
+  bytes.insert(bytes.end(), data, data + stored);
+  return stored;
+}
+}  // namespace
+
 size_t ReceiveBuffer::pushDropping(const uint8_t* data, size_t length) {
   std::lock_guard<std::mutex> lock(mutex_);
-  size_t stored = 0;
-  for (; stored < length && bytes_.size() < capacity_; ++stored) bytes_.push_back(data[stored]);
+  const size_t stored = storeWhatFits(bytes_, capacity_, data, length);
   if (stored < length) error_ = HostErrorNumber::CommBufferOverflow;
   return stored;
 }
 
 size_t ReceiveBuffer::pushAvailable(const uint8_t* data, size_t length) {
   std::lock_guard<std::mutex> lock(mutex_);
-  size_t stored = 0;
-  for (; stored < length && bytes_.size() < capacity_; ++stored) bytes_.push_back(data[stored]);
-  return stored;
+  return storeWhatFits(bytes_, capacity_, data, length);
 }
 
 void ReceiveBuffer::recordError(int number) {
