@@ -85,6 +85,15 @@ void takeLineEnd(Channel& ch) {
   if (peek(ch) == '\n') ++ch.pos;
 }
 
+// Blanks after an item, then the comma or line end that closes it.
+void endItem(Channel& ch) {
+  skipBlanks(ch);
+  if (peek(ch) == ',')
+    ++ch.pos;
+  else if (peek(ch) == '\r')
+    takeLineEnd(ch);
+}
+
 void startItem(Channel& ch) {
   skipBlanks(ch);
   if (atEnd(ch)) fail(HostErrorNumber::InputPastEnd);
@@ -105,11 +114,7 @@ std::string unquoted(Channel& ch, bool number) {
       return item;
     }
     if (number && c == ' ') {
-      skipBlanks(ch);
-      if (peek(ch) == ',')
-        ++ch.pos;
-      else if (peek(ch) == '\r')
-        takeLineEnd(ch);
+      endItem(ch);
       return item;
     }
     if (c != '\n') item += c;
@@ -167,11 +172,7 @@ Text readText(int number) {
   std::string item;
   while (!atEnd(ch) && ch.content[ch.pos] != '"') item += ch.content[ch.pos++];
   if (!atEnd(ch)) ++ch.pos;  // the closing quote
-  skipBlanks(ch);
-  if (peek(ch) == ',')
-    ++ch.pos;
-  else if (peek(ch) == '\r')
-    takeLineEnd(ch);
+  endItem(ch);
   return item;
 }
 
