@@ -27,41 +27,10 @@
 #include "host/linux/termination.h"
 #include "host/linux/wakeup.h"
 
-extern char** environ;
-
-namespace ChildProgram {
-std::vector<std::string> environmentWith(const std::vector<std::string>& changes) {
-  std::vector<std::string> result;
-  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
-  for (char** e = environ; e && *e; ++e) {
-    const std::string entry = *e;
-    bool replaced = false;
-    for (const std::string& change : changes)
-      if (nameOf(change) == nameOf(entry)) replaced = true;
-    if (!replaced) result.push_back(entry);
-  }
-  for (const std::string& change : changes)
-    if (change.find('=') != std::string::npos) result.push_back(change);
-  return result;
-}
-}  // namespace ChildProgram
-
 namespace {
 constexpr int kLineFd = 3;
 constexpr int64_t kDrainTime = 200000;  // output still coming after the child ended
 constexpr int64_t kKillAfter = 2000000;
-
-[[noreturn]] void cannotStart(int error) {
-  throw HostError{error == ENOMEM || error == EAGAIN ? HostErrorNumber::OutOfMemory
-                                                     : HostErrorNumber::IllegalFunctionCall};
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-  std::vector<char*> p;
-  for (std::string& t : texts) p.push_back(t.data());
-  p.push_back(nullptr);
-  return p;
-}
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void startChild(int slave, int lineFd, int report, char* const argv[],
@@ -76,10 +45,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   else
     close(kLineFd);
   if (slave > kLineFd) close(slave);
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGTTOU, SIGTTIN})
-    sigaction(s, &plain, nullptr);
+  ChildProgram::plainSignals();
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -165,20 +131,20 @@ void runCommand(const std::vector<Text>& words) {
   }
   std::vector<std::string> env = ChildProgram::environmentWith(changes);
   std::vector<std::string> args = {"sh", "-c", shellCommand(words)};
-  std::vector<char*> argv = pointers(args), envp = pointers(env);
+  std::vector<char*> argv = ChildProgram::pointers(args), envp = ChildProgram::pointers(env);
 
   int master = -1, slave = -1;
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) cannotStart(errno);
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) ChildProgram::cannotStart(errno);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     const int error = errno;
     close(master);
     close(slave);
-    cannotStart(error);
+    ChildProgram::cannotStart(error);
   }
   FrontEnd::refresh();
   LineDevice::lendToChild();
@@ -194,7 +160,7 @@ void runCommand(const std::vector<Text>& words) {
     if (pid > 0) waitpid(pid, nullptr, 0);
     close(master);
     LineDevice::takeBackFromChild();
-    cannotStart(pid < 0 ? forkError : execError);
+    ChildProgram::cannotStart(pid < 0 ? forkError : execError);
   }
   relay(pid, master);
   close(master);

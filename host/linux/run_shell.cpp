@@ -90,11 +90,7 @@ void runShell() {
     args.push_back("-i");
   }
   std::vector<std::string> env = ChildProgram::environmentWith(changes);
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<char*> argv = ChildProgram::pointers(args), envp = ChildProgram::pointers(env);
 
   const int tty = TerminalInput::fd();
   const bool jobControl = tcgetpgrp(tty) == getpgrp();
@@ -108,10 +104,7 @@ void runShell() {
       setpgid(0, 0);
       giveTerminal(tty, getpid());
     }
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGWINCH, SIGTSTP, SIGTTOU, SIGTTIN})
-      sigaction(s, &plain, nullptr);
+    ChildProgram::plainSignals();
     execve(shell.c_str(), argv.data(), envp.data());
     _exit(127);
   }
@@ -119,8 +112,7 @@ void runShell() {
     const int error = errno;
     unlink(startup.c_str());
     FrontEnd::resume();
-    throw HostError{error == ENOMEM || error == EAGAIN ? HostErrorNumber::OutOfMemory
-                                                       : HostErrorNumber::IllegalFunctionCall};
+    ChildProgram::cannotStart(error);
   }
   if (jobControl) {
     setpgid(pid, pid);
