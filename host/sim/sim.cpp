@@ -60,9 +60,19 @@ void moveTo(Micros at) {
   sync();
 }
 
+bool keyDue() {
+  State& s = state();
+  return s.nextKey < s.keys.size() && s.keys[s.nextKey].at <= s.now;
+}
+
 Micros nextKeyTime() {
   State& s = state();
   return s.nextKey < s.keys.size() ? s.keys[s.nextKey].at : -1;
+}
+
+Micros nextLineTime() {
+  State& s = state();
+  return s.nextIncoming < s.incoming.size() ? s.incoming[s.nextIncoming].at : -1;
 }
 
 Micros nextEventTime() {

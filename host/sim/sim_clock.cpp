@@ -31,8 +31,7 @@ void pause(double n) {
   Sim::State& s = Sim::state();
   Sim::sync();
   Sim::checkStop();
-  const bool keyNow = s.nextKey < s.keys.size() && s.keys[s.nextKey].at <= s.now;
-  if (keyNow) return;
+  if (Sim::keyDue()) return;
   const Sim::Micros key = Sim::nextKeyTime();
   if (n <= 0) {
     if (key < 0) throw SimEnd{};

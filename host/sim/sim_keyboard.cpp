@@ -6,11 +6,6 @@
 namespace {
 constexpr int64_t kMaxPolls = 50000000;  // a program that never stops polling ends the run
 
-bool keyDue() {
-  Sim::State& s = Sim::state();
-  return s.nextKey < s.keys.size() && s.keys[s.nextKey].at <= s.now;
-}
-
 KeyEvent takeKey() {
   Sim::State& s = Sim::state();
   s.idleCount = 0;
@@ -25,7 +20,7 @@ std::optional<KeyEvent> poll() {
   if (++s.pollCount > kMaxPolls) throw SimEnd{};
   Sim::sync();
   Sim::checkStop();
-  if (keyDue()) return takeKey();
+  if (Sim::keyDue()) return takeKey();
   if (s.costPerPoll) Sim::moveTo(s.now + s.costPerPoll);
   if (!s.buffer.empty() && s.lineOpen) {
     s.idleCount = 0;
@@ -45,13 +40,13 @@ std::optional<KeyEvent> poll() {
 
 bool keyWaiting() {
   Sim::sync();
-  return keyDue();
+  return Sim::keyDue();
 }
 
 KeyEvent wait() {
   Sim::sync();
   Sim::checkStop();
-  if (!keyDue()) {
+  if (!Sim::keyDue()) {
     Sim::Micros next = Sim::nextKeyTime();
     if (next < 0) {
       if (Sim::state().stopTime >= 0) Sim::moveTo(Sim::state().stopTime);

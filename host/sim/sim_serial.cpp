@@ -46,7 +46,7 @@ Text read(int count) {
       out += static_cast<char>(byte);
       continue;
     }
-    Sim::Micros next = s.nextIncoming < s.incoming.size() ? s.incoming[s.nextIncoming].at : -1;
+    const Sim::Micros next = Sim::nextLineTime();
     if (next < 0) throw SimEnd{};
     Sim::moveTo(next);
   }

@@ -68,8 +68,12 @@ void sync();
 void checkStop();
 // Moves time on to `at` (never backwards), delivering what arrives meanwhile.
 void moveTo(Micros at);
+// Whether a scripted key is due by now.
+bool keyDue();
 // The time of the next scripted key, or -1.
 Micros nextKeyTime();
+// The time of the next scripted line event, or -1.
+Micros nextLineTime();
 // The time of the next scripted event of any kind, or -1.
 Micros nextEventTime();
 
