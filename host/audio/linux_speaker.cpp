@@ -8,6 +8,7 @@
 #include <time.h>
 
 #include "host/audio/audio_output.h"
+#include "host/linux/monotonic.h"
 #include "host/music/note_queue.h"
 #include "host/speaker.h"
 
@@ -33,11 +34,7 @@ constexpr NoteQueue::Output kSpeaker{nowMicros, waitUntil, toDevice, 50000};
 
 }  // namespace
 
-int64_t nowMicros() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
+int64_t nowMicros() { return monotonicMicros(); }
 
 void setWait(Wait wait) { installedWait = wait; }
 
