@@ -69,8 +69,6 @@ size_t waiting(Micros now) {
   return endTimes.size();
 }
 
-Micros busyUntil() { return endTimes.empty() ? 0 : endTimes.back(); }
-
 Music::Settings& settings() { return tuneSettings; }
 
 void reset() {

@@ -44,8 +44,6 @@ void beep(const Output& output);
 
 // Notes queued and not yet over at `now`.
 size_t waiting(Micros now);
-// When the last queued note is over (or an earlier time, if the queue is idle).
-Micros busyUntil();
 
 Music::Settings& settings();
 // Settings to their defaults and the queue empty, as at program start.
