@@ -64,9 +64,10 @@ Channel& channel(int number) {
   return channels[number];
 }
 
-Channel& readChannel(int number) {
+// An open channel of the given mode.
+Channel& channel(int number, Mode mode) {
   Channel& ch = channel(number);
-  if (ch.mode != Mode::Read) fail(54);  // Bad file mode
+  if (ch.mode != mode) fail(54);  // Bad file mode
   return ch;
 }
 
@@ -149,7 +150,7 @@ void open(const Text& name, Mode mode, int number) {
 }
 
 int16_t readNumber(int number) {
-  Channel& ch = readChannel(number);
+  Channel& ch = channel(number, Mode::Read);
   startItem(ch);
   std::string item = unquoted(ch, true);
   char* end = nullptr;
@@ -161,7 +162,7 @@ int16_t readNumber(int number) {
 }
 
 Text readText(int number) {
-  Channel& ch = readChannel(number);
+  Channel& ch = channel(number, Mode::Read);
   startItem(ch);
   if (ch.content[ch.pos] != '"') {
     std::string item = unquoted(ch, false);
@@ -177,8 +178,7 @@ Text readText(int number) {
 }
 
 void writeRecord(int number, const std::vector<Item>& items) {
-  Channel& ch = channel(number);
-  if (ch.mode != Mode::Write) fail(54);
+  Channel& ch = channel(number, Mode::Write);
   std::string record;
   for (size_t i = 0; i < items.size(); ++i) {
     if (i) record += ',';
