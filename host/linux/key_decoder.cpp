@@ -333,16 +333,8 @@ bool KeyDecoder::decodeEscape(bool force) {
   switch (m.outcome) {
     case Outcome::Incomplete:
       if (!force) return false;
-      // Too late for a sequence: Esc alone, or Alt and the next key.
-      if (pending_.size() >= 2) {
-        if (uint8_t scan = altScan(static_cast<uint8_t>(pending_[1]))) {
-          emit({0, scan});
-          pending_.erase(0, 2);
-          return true;
-        }
-      }
-      emit({27, 0});
-      pending_.erase(0, 1);
+      // Too late for a sequence.
+      escOrAlt();
       return true;
     case Outcome::Key:
       emit({0, scanWith(m.key, altPrefix ? 3 : m.modifier)});
@@ -352,20 +344,24 @@ bool KeyDecoder::decodeEscape(bool force) {
       break;
     case Outcome::Swallowed:
       break;
-    case Outcome::NotASequence: {
-      const uint8_t next = static_cast<uint8_t>(pending_[1]);
-      if (uint8_t scan = next != 27 ? altScan(next) : 0) {
-        emit({0, scan});
-        pending_.erase(0, 2);
-      } else {
-        emit({27, 0});
-        pending_.erase(0, 1);
-      }
+    case Outcome::NotASequence:
+      escOrAlt();
       return true;
-    }
   }
   pending_.erase(0, m.length);
   return true;
+}
+
+void KeyDecoder::escOrAlt() {
+  if (pending_.size() >= 2) {
+    if (uint8_t scan = altScan(static_cast<uint8_t>(pending_[1]))) {
+      emit({0, scan});
+      pending_.erase(0, 2);
+      return;
+    }
+  }
+  emit({27, 0});
+  pending_.erase(0, 1);
 }
 
 bool KeyDecoder::decodeUtf8(bool force) {

@@ -39,6 +39,9 @@ class KeyDecoder {
  private:
   void decode(bool force);
   bool decodeEscape(bool force);
+  // An Esc that starts no sequence: Alt and the next key where the PC has
+  // that combination, else the Esc key alone.
+  void escOrAlt();
   bool decodeUtf8(bool force);
   void emit(KeyEvent key) { keys_.push_back(key); }
 
