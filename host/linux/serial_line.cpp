@@ -186,6 +186,15 @@ void writeAll(const uint8_t* data, size_t length) {
 }
 
 bool vanished() { return LineReader::vanished() || (line.open && line.vanishRaised); }
+
+// The open tty's settings again, with or without errors marked in the data.
+void reapplySettings(bool markErrors) {
+  termios settings{};
+  if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
+    applyLineSettings(line.lineSpec, settings, markErrors);
+    tcsetattr(line.fd, TCSANOW, &settings);
+  }
+}
 }  // namespace
 
 namespace SerialLine {
@@ -270,11 +279,7 @@ int port() { return line.port; }
 void lendToChild() {
   if (fd() < 0) return;
   LineReader::pause();
-  termios settings{};
-  if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
-    applyLineSettings(line.lineSpec, settings, false);
-    tcsetattr(line.fd, TCSANOW, &settings);
-  }
+  reapplySettings(false);
   // The child reads and writes the line as a plain blocking descriptor.
   fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) & ~O_NONBLOCK);
 }
@@ -282,11 +287,7 @@ void lendToChild() {
 void takeBackFromChild() {
   if (fd() < 0) return;
   fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) | O_NONBLOCK);
-  termios settings{};
-  if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
-    applyLineSettings(line.lineSpec, settings, true);
-    tcsetattr(line.fd, TCSANOW, &settings);
-  }
+  reapplySettings(true);
   LineReader::resume();
 }
 
