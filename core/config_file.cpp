@@ -62,6 +62,10 @@ TerminalConfig defaultConfig() {
   return c;
 }
 
+Text lineParamsOf(const TerminalConfig& c) {
+  return "," + c.parity + "," + c.dataBits + "," + c.stopBits;
+}
+
 void readConfigRecord(int channel, TerminalConfig& config) {
   config.music = DataFile::readNumber(channel);
   for (Text* field : textFields(config)) *field = DataFile::readText(channel);

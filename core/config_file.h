@@ -13,6 +13,10 @@ inline constexpr int kConfigChannel = 3;
 // The settings a first start runs with when there is no configuration file.
 TerminalConfig defaultConfig();
 
+// The record's line settings as comSpec carries them after the speed:
+// "," parity "," dataBits "," stopBits.
+Text lineParamsOf(const TerminalConfig& config);
+
 // Reads the eight fields in file order from an open channel. Each field is
 // stored as soon as it is read, so when an item fails (62 at the end of the
 // file, 6 for a music value out of range) the fields read before it hold

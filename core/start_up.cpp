@@ -41,7 +41,7 @@ void readConfiguration() {
 // configuration file; step 18 is the OpenLine that follows.
 Screen finishStartUp() {
   const TerminalConfig& config = Program::config;
-  Program::lineParams = "," + config.parity + "," + config.dataBits + "," + config.stopBits;
+  Program::lineParams = lineParamsOf(config);
   DisplayEmulator::setMusicEnabled(config.music);
   step(kProc, [] { Console::clearTextArea(); });
   DisplayEmulator::setCursorTracking(0);

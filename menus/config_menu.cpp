@@ -1,6 +1,7 @@
 // The configuration menu on page 2, black, blue and red on cyan: six fields
 // stepped through their cycles, two typed in, save, and Exit, which opens the
 // line again with the edited settings.
+#include "core/config_file.h"
 #include "core/program.h"
 #include "core/screens.h"
 #include "core/stack_probe.h"
@@ -73,7 +74,7 @@ Screen configMenu() {
   StackProbe::note(__builtin_frame_address(0));
   TerminalConfig& c = Program::config;
   for (;;) {
-    Program::lineParams = "," + c.parity + "," + c.dataBits + "," + c.stopBits;
+    Program::lineParams = lineParamsOf(c);
     drawMenu();
     step(kProc, [] { Console::setColours(kRed, kCyan); });
     // A read that fails chooses nothing: the menu is drawn again.
