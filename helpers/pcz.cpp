@@ -35,6 +35,14 @@ void say(const std::string& line) {
   fflush(stdout);
 }
 
+// A transfer that cannot begin: the reason, then the final line every
+// failure ends with.
+int failBeforeStart(const std::string& reason) {
+  say("pcz: " + reason);
+  say("pcz: transfer failed.");
+  return kStatusFailed;
+}
+
 int usage(const std::string& why) {
   say(why);
   std::string text = Pcz::kUsage;
@@ -159,15 +167,11 @@ int main(int argc, char** argv) {
     return kStatusUsage;
   }
   if (plan->upload && !readableFile(plan->file, why)) {
-    say("pcz: cannot send " + plan->file + ": " + why);
-    say("pcz: transfer failed.");
-    return kStatusFailed;
+    return failBeforeStart("cannot send " + plan->file + ": " + why);
   }
   const std::string program = findProgram(plan->programs);
   if (program.empty()) {
-    say("pcz: " + plan->programs[0] + " is not installed (the lrzsz package)");
-    say("pcz: transfer failed.");
-    return kStatusFailed;
+    return failBeforeStart(plan->programs[0] + " is not installed (the lrzsz package)");
   }
 
   // Xmodem's receiver is told the file's name; it is received under a part
@@ -177,9 +181,7 @@ int main(int argc, char** argv) {
   if (namedReceive) {
     part = partName(plan->file, why);
     if (part.empty()) {
-      say("pcz: cannot write " + plan->file + ": " + why);
-      say("pcz: transfer failed.");
-      return kStatusFailed;
+      return failBeforeStart("cannot write " + plan->file + ": " + why);
     }
   }
 
