@@ -40,11 +40,6 @@ bool isSoftKey(const Text& key, int n) {
   return key.size() == 1 && static_cast<unsigned char>(key[0]) == softKeyChar(n);
 }
 
-// A command this build does not have yet: the key was only sent.
-Screen ifBuilt(Screen screen) {
-  return screenFunction(screen) != nullptr ? screen : Screen::TerminalLoop;
-}
-
 void backspaceConsoleCursor() {
   if (testStep(kProc, [] { return Console::cursorColumn() == 1; })) {
     int row = 1;
@@ -111,10 +106,10 @@ Screen terminalPass() {
 
   Text key;
   step(kProc, [&] { key = Console::pollKey(); });
-  if (isSoftKey(key, 3)) return ifBuilt(Screen::CommsMenu);  // never sent
+  if (isSoftKey(key, 3)) return Screen::CommsMenu;  // never sent
   if (!key.empty() && SerialLine::isOpen()) step(kProc, [&] { SerialLine::send(key, false); });
   for (const SoftKeyCommand& command : kCommands) {
-    if (isSoftKey(key, command.key)) return ifBuilt(command.screen);
+    if (isSoftKey(key, command.key)) return command.screen;
   }
   return Screen::TerminalLoop;
 }
