@@ -7,6 +7,7 @@
 #include "core/screens.h"
 #include "host/host_error.h"
 #include "host/linux/linux_host.h"
+#include "menus/screen_table.h"
 
 namespace {
 [[noreturn]] void onTerminate() {
@@ -25,7 +26,7 @@ int main() {
   std::set_terminate(onTerminate);
   int status = 0;
   try {
-    status = runProgram();
+    status = runProgram(programScreens());
   } catch (const ProgramExit& end) {
     status = end.status;
   } catch (const std::exception& fault) {

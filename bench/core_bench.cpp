@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/core_screens.h"
 #include "core/program.h"
-#include "core/screens.h"
 #include "host/sim/sim.h"
+#include "menus/screen_table.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ namespace {
 void startTerminal(TempDir& dir) {
   Sim::reset();
   Program::reset();
+  useScreens(programScreens());
   dir.write("qxcfg.dat", "1,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
   Sim::keysAt(0, " ");
   Screen next = startUp();

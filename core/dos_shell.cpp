@@ -1,7 +1,6 @@
 // F8: the command interpreter on page 2, so the terminal's page 0 is as it
 // was when the user types EXIT. The line stays open meanwhile.
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "core/core_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/host_services.h"
@@ -11,7 +10,6 @@ constexpr const char* kProc = "dosShell";
 }
 
 Screen dosShell() {
-  StackProbe::note(__builtin_frame_address(0));
   step(kProc, [] { Console::selectPages(2, 2); });
   step(kProc, [] { Console::setColours(7, 0); });
   step(kProc, [] { Console::clearTextArea(); });

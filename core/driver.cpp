@@ -1,47 +1,24 @@
 // The one loop that runs the screens: each returns the next, or leaves from
 // deep inside a step by throwing GoTo; no screen ever calls another.
+#include <array>
+#include <stdexcept>
+
 #include "core/program.h"
 #include "core/screens.h"
 #include "host/error_trap.h"
 
-ScreenFunction screenFunction(Screen screen) {
-  switch (screen) {
-    case Screen::StartUp:
-      return startUp;
-    case Screen::StartUpAfterDirectory:
-      return startUpAfterDirectory;
-    case Screen::OpenLine:
-      return openLine;
-    case Screen::TerminalLoop:
-      return terminalLoop;
-    case Screen::DialingDirectory:
-      return dialingDirectory;
-    case Screen::CommsMenu:
-      return commsMenu;
-    case Screen::ConfigMenu:
-      return configMenu;
-    case Screen::Help:
-      return showHelp;
-    case Screen::DisplayModeSwitch:
-      return switchDisplayMode;
-    case Screen::EchoToggle:
-      return toggleModemEcho;
-    case Screen::HangUp:
-      return hangUp;
-    case Screen::DosShell:
-      return dosShell;
-    case Screen::Quit:
-      return []() -> Screen { quit(); };
-  }
-  return nullptr;
-}
-
 namespace {
+
+constexpr int kScreenCount = static_cast<int>(Screen::Count);
+std::array<const ScreenEntry*, kScreenCount> entries{};
+ScreenTable table;
+ScreenObserver observer = nullptr;
+
 Screen runScreen(Screen screen) {
-  const ScreenFunction run = screenFunction(screen);
-  if (run == nullptr) return Screen::TerminalLoop;
+  const ScreenEntry* entry = entries[static_cast<int>(screen)];
+  if (observer != nullptr) observer(screen);
   try {
-    return run();
+    return entry->run();
   } catch (const HostError& error) {
     // A host operation outside any step: the trap decides, and a resumed
     // error goes on at the top of the terminal loop.
@@ -49,9 +26,36 @@ Screen runScreen(Screen screen) {
     return Screen::TerminalLoop;
   }
 }
+
 }  // namespace
 
-int runProgram() {
+void useScreens(ScreenTable screens) {
+  std::array<const ScreenEntry*, kScreenCount> found{};
+  for (const ScreenEntry& entry : screens) {
+    const int index = static_cast<int>(entry.screen);
+    if (index < 0 || index >= kScreenCount || found[index] != nullptr || entry.run == nullptr)
+      throw std::logic_error("screen table: a screen listed twice or without its procedure");
+    found[index] = &entry;
+  }
+  for (const ScreenEntry* entry : found) {
+    if (entry == nullptr) throw std::logic_error("screen table: a screen is missing");
+  }
+  entries = found;
+  table = screens;
+}
+
+const ScreenEntry* screenForKey(const Text& key) {
+  if (key.empty()) return nullptr;
+  for (const ScreenEntry& entry : table) {
+    if (entry.keyUse != KeyUse::None && entry.key == key) return &entry;
+  }
+  return nullptr;
+}
+
+void setScreenObserver(ScreenObserver newObserver) { observer = newObserver; }
+
+int runProgram(ScreenTable screens) {
+  useScreens(screens);
   Program::reset();
   Screen next = Screen::StartUp;
   try {

@@ -3,8 +3,7 @@
 // the 512-byte receive buffer; the terminal's text is wiped.
 #include "core/closed_line.h"
 #include "core/program.h"
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "core/core_screens.h"
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/error_trap.h"
@@ -16,7 +15,6 @@ constexpr int kMessageRow = 11, kMessageColumn = 30;
 }  // namespace
 
 Screen hangUp() {
-  StackProbe::note(__builtin_frame_address(0));
   step(kProc, [] { Console::moveCursor(kMessageRow, kMessageColumn); });
   step(kProc, [] { Console::setColours(14, 1, 4); });
   step(kProc, [] { Console::print(" Disconnecting....", true); });

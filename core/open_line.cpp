@@ -4,7 +4,7 @@
 
 #include "core/closed_line.h"
 #include "core/program.h"
-#include "core/screens.h"
+#include "core/core_screens.h"
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/error_trap.h"

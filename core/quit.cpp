@@ -1,6 +1,6 @@
 // F7: the program ends at once with status 0; no question, nothing to the
 // modem. Closing the line on the way out drops DTR and RTS.
-#include "core/screens.h"
+#include "core/core_screens.h"
 #include "host/error_trap.h"
 #include "host/host_error.h"
 #include "host/host_services.h"

@@ -3,7 +3,15 @@
 // "back to the top of the terminal loop" never nests a call and the stack
 // stays flat however often the user moves between screens. A screen that
 // must leave from deep inside a step (the error trap's branch) throws GoTo.
+//
+// The program's screens and the keys that open them are one table
+// (menus/screen_table.cpp); the driver runs the procedure it lists for a
+// screen and the terminal loop looks typed keys up in it.
 #pragma once
+#include <span>
+#include <string_view>
+
+#include "host/text.h"
 
 enum class Screen {
   StartUp,                // start-up, then openLine
@@ -19,32 +27,42 @@ enum class Screen {
   HangUp,
   DosShell,
   Quit,
+  Count  // keep last: the number of screens
 };
 
 struct GoTo {
   Screen next;
 };
 
-// Runs the program from start-up until it ends; returns the exit status.
-int runProgram();
-
-// The procedure that runs a screen, or nullptr for a screen this build does
-// not have yet (the terminal loop then only sends that function key).
 using ScreenFunction = Screen (*)();
-ScreenFunction screenFunction(Screen screen);
 
-// The screens (each returns the screen that follows).
-Screen startUp();
-Screen startUpAfterDirectory();  // start-up from its step 9, with the default settings
-Screen openLine();
-Screen terminalLoop();  // one or more passes until a command is chosen
-Screen terminalPass();  // one pass: Screen::TerminalLoop to go on, else the command chosen
-Screen dialingDirectory();
-Screen commsMenu();
-Screen configMenu();
-Screen showHelp();
-Screen switchDisplayMode();
-Screen toggleModemEcho();
-Screen hangUp();
-Screen dosShell();
-[[noreturn]] void quit();
+// How a key that opens a screen from the terminal loop is treated.
+enum class KeyUse {
+  None,           // no key opens this screen
+  SentThenOpens,  // the key goes to the line first, like any typed key
+  OpensOnly,      // the key is taken from the line
+};
+
+struct ScreenEntry {
+  Screen screen;
+  ScreenFunction run;
+  std::string_view key;  // the key text that opens it from the terminal loop
+  KeyUse keyUse;
+};
+using ScreenTable = std::span<const ScreenEntry>;
+
+// Runs the program from start-up until it ends; returns the exit status.
+// Every screen must have exactly one entry in the table.
+int runProgram(ScreenTable screens);
+
+// The table the driver runs (set by runProgram; tests that run single passes
+// set it themselves). Throws std::logic_error for a table that leaves a
+// screen out or lists one twice.
+void useScreens(ScreenTable screens);
+// The entry whose key is this key text, or nullptr.
+const ScreenEntry* screenForKey(const Text& key);
+
+// Called with each screen just before the driver runs it. Nothing in the
+// program sets it; tests use it to see which screens ran and at what depth.
+using ScreenObserver = void (*)(Screen);
+void setScreenObserver(ScreenObserver observer);

@@ -6,7 +6,7 @@
 #include "core/config_file.h"
 #include "core/main_error_trap.h"
 #include "core/program.h"
-#include "core/screens.h"
+#include "core/core_screens.h"
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"

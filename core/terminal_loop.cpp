@@ -1,11 +1,9 @@
 // The terminal loop. A pass never waits: page 0, the status line, at most one
 // received byte to the display emulator, at most one key to the line or to a
 // command.
-#include <array>
-
 #include "core/closed_line.h"
+#include "core/core_screens.h"
 #include "core/program.h"
-#include "core/screens.h"
 #include "core/status_line.h"
 #include "emulator/display_emulator.h"
 #include "host/console.h"
@@ -20,25 +18,6 @@ constexpr const char* kProc = "terminalLoop";
 // pass: a failed query leaves the value of the pass before.
 int savedRow = 1;
 int savedColumn = 1;
-
-struct SoftKeyCommand {
-  int key;
-  Screen screen;
-};
-// After F3, in the order the keys are tested.
-constexpr std::array<SoftKeyCommand, 7> kCommands = {{
-    {2, Screen::Help},
-    {6, Screen::DisplayModeSwitch},
-    {7, Screen::Quit},
-    {1, Screen::DialingDirectory},
-    {8, Screen::DosShell},
-    {5, Screen::HangUp},
-    {4, Screen::EchoToggle},
-}};
-
-bool isSoftKey(const Text& key, int n) {
-  return key.size() == 1 && static_cast<unsigned char>(key[0]) == softKeyChar(n);
-}
 
 void backspaceConsoleCursor() {
   if (testStep(kProc, [] { return Console::cursorColumn() == 1; })) {
@@ -106,12 +85,10 @@ Screen terminalPass() {
 
   Text key;
   step(kProc, [&] { key = Console::pollKey(); });
-  if (isSoftKey(key, 3)) return Screen::CommsMenu;  // never sent
+  const ScreenEntry* command = screenForKey(key);
+  if (command != nullptr && command->keyUse == KeyUse::OpensOnly) return command->screen;
   if (!key.empty() && SerialLine::isOpen()) step(kProc, [&] { SerialLine::send(key, false); });
-  for (const SoftKeyCommand& command : kCommands) {
-    if (isSoftKey(key, command.key)) return command.screen;
-  }
-  return Screen::TerminalLoop;
+  return command != nullptr ? command->screen : Screen::TerminalLoop;
 }
 
 Screen terminalLoop() {

@@ -2,24 +2,22 @@
 # fuzz_line_input: any typed line through Console::readLine's parsing.
 # Run: fuzz_config_reader [corpus-dir] fuzz/seeds/config_reader (and line_input).
 # With the tests on, each runs briefly over its seeds as a CTest.
-if(TARGET orvane_core AND TARGET orvane_host_sim AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+foreach(target config_reader line_input)
+  add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzz.cpp)
+  target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+  target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(fuzz_${target} PRIVATE orvane_core orvane_host_sim)
+endforeach()
+if(ORVANE_TESTS)
+  # New inputs go to a corpus folder in the build tree, never into the seeds.
   foreach(target config_reader line_input)
-    add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzz.cpp)
-    target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
-    target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(fuzz_${target} PRIVATE orvane_core orvane_host_sim)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus_${target})
   endforeach()
-  if(ORVANE_TESTS)
-    # New inputs go to a corpus folder in the build tree, never into the seeds.
-    foreach(target config_reader line_input)
-      file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus_${target})
-    endforeach()
-    add_test(NAME fuzz_config_reader_seeds
-             COMMAND fuzz_config_reader -runs=5000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_config_reader
-                     ${CMAKE_CURRENT_LIST_DIR}/seeds/config_reader)
-    add_test(NAME fuzz_line_input_seeds
-             COMMAND fuzz_line_input -runs=50000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_line_input
-                     ${CMAKE_CURRENT_LIST_DIR}/seeds/line_input)
-    set_tests_properties(fuzz_config_reader_seeds fuzz_line_input_seeds PROPERTIES TIMEOUT 60)
-  endif()
+  add_test(NAME fuzz_config_reader_seeds
+           COMMAND fuzz_config_reader -runs=5000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_config_reader
+                   ${CMAKE_CURRENT_LIST_DIR}/seeds/config_reader)
+  add_test(NAME fuzz_line_input_seeds
+           COMMAND fuzz_line_input -runs=50000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_line_input
+                   ${CMAKE_CURRENT_LIST_DIR}/seeds/line_input)
+  set_tests_properties(fuzz_config_reader_seeds fuzz_line_input_seeds PROPERTIES TIMEOUT 60)
 endif()

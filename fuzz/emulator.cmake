@@ -1,8 +1,6 @@
 # fuzz_emulator: any bytes through the display emulator, checking that
 # nothing lands outside its window. Run: fuzz_emulator [corpus-dir] [seed-dir]
-if(TARGET orvane_emulator AND TARGET orvane_host_sim AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  add_executable(fuzz_emulator ${CMAKE_CURRENT_LIST_DIR}/emulator_fuzz.cpp)
-  target_compile_options(fuzz_emulator PRIVATE -fsanitize=fuzzer)
-  target_link_options(fuzz_emulator PRIVATE -fsanitize=fuzzer)
-  target_link_libraries(fuzz_emulator PRIVATE orvane_emulator orvane_host_sim)
-endif()
+add_executable(fuzz_emulator ${CMAKE_CURRENT_LIST_DIR}/emulator_fuzz.cpp)
+target_compile_options(fuzz_emulator PRIVATE -fsanitize=fuzzer)
+target_link_options(fuzz_emulator PRIVATE -fsanitize=fuzzer)
+target_link_libraries(fuzz_emulator PRIVATE orvane_emulator orvane_host_sim)

@@ -1,7 +1,6 @@
 // The communications menu (F3) on page 2: send, receive, quit to DOS, the
 // configuration menu, or back to the terminal.
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "menus/menu_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/host_services.h"
@@ -32,7 +31,6 @@ void drawMenu() {
 }  // namespace
 
 Screen commsMenu() {
-  StackProbe::note(__builtin_frame_address(0));
   step(kProc, [] { Console::selectPages(2, 2); });
   step(kProc, [] { Console::clearTextArea(); });
   MenuKeys::discardWaiting(kProc);

@@ -3,8 +3,7 @@
 // line again with the edited settings.
 #include "core/config_file.h"
 #include "core/program.h"
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "menus/menu_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/serial_line.h"
@@ -71,7 +70,6 @@ void typeField(int row, const char* prompt, Text& field) {
 }  // namespace
 
 Screen configMenu() {
-  StackProbe::note(__builtin_frame_address(0));
   TerminalConfig& c = Program::config;
   for (;;) {
     Program::lineParams = lineParamsOf(c);

@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "core/program.h"
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "menus/menu_screens.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
 #include "host/console.h"
@@ -86,7 +85,6 @@ const std::array<Text, 5>& blankRows() {
 }  // namespace
 
 Screen dialingDirectory() {
-  StackProbe::note(__builtin_frame_address(0));
   step(kProc, [] { Console::setColours(15, 1); });
   step(kProc, [] { Console::clearTextArea(); });
   const std::vector<Text>& rows = frameRows();

@@ -2,8 +2,7 @@
 // the terminal's page, and the mode text the status line shows flips
 // whatever the command did.
 #include "core/program.h"
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "menus/menu_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/host_services.h"
@@ -13,7 +12,6 @@ constexpr const char* kProc = "switchDisplayMode";
 }
 
 Screen switchDisplayMode() {
-  StackProbe::note(__builtin_frame_address(0));
   step(kProc, [] { Console::setColours(0, 0); });
   if (Program::displayMode == "ANSI") {
     step(kProc, [] { Host::runCommand({"vix3com.com"}); });

@@ -1,7 +1,6 @@
 // The help screen (F2) on page 2: the function keys, a note on this version,
 // and Enter to go back to the terminal.
-#include "core/screens.h"
-#include "core/stack_probe.h"
+#include "menus/menu_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 
@@ -36,7 +35,6 @@ constexpr HelpRow kRows[] = {
 }  // namespace
 
 Screen showHelp() {
-  StackProbe::note(__builtin_frame_address(0));
   step(kProc, [] { Console::selectPages(2, 2); });
   step(kProc, [] { Console::setColours(11, 0); });
   step(kProc, [] { Console::clearTextArea(); });

@@ -25,10 +25,8 @@
 #include "host/linux/monotonic.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
-#include "host/receive_buffer.h"
-#if ORVANE_HAVE_MODEM
 #include "host/modem/modem.h"
-#endif
+#include "host/receive_buffer.h"
 
 namespace {
 constexpr int64_t kDsrWait = 10000000;     // microseconds for DSR at opening
@@ -59,9 +57,7 @@ std::string devicePath(int port) {
   const char* name = port == 1 ? "ORVANE_COM1" : "ORVANE_COM2";
   const char* value = std::getenv(name);
   if (value && *value) return value;
-#if ORVANE_HAVE_MODEM
   if (port == 1) return "modem";
-#endif
   return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
 
@@ -135,7 +131,6 @@ int openTty(const std::string& path, Line& l) {
 }
 
 int openModem(const DeviceSpec& lineSpec) {
-#if ORVANE_HAVE_MODEM
   const int fd = Modem::open(Modem::optionsFromEnvironment(lineSpec.speed));
   if (fd >= 0) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -143,10 +138,6 @@ int openModem(const DeviceSpec& lineSpec) {
     return fd;
   }
   fail(errno == ENOMEM ? HostErrorNumber::OutOfMemory : HostErrorNumber::DeviceUnavailable);
-#else
-  (void)lineSpec;
-  fail(HostErrorNumber::DeviceUnavailable);
-#endif
 }
 
 bool countsOverruns(int fd) {

@@ -5,15 +5,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/program.h"
 #include "core/screens.h"
-#include "core/stack_probe.h"
 #include "host/error_trap.h"
 #include "host/sim/sim.h"
+#include "menus/screen_table.h"
 
 // Shown by GoogleTest when two records differ.
 inline void PrintTo(const TerminalConfig& c, std::ostream* out) {
@@ -22,6 +25,24 @@ inline void PrintTo(const TerminalConfig& c, std::ostream* out) {
 }
 
 namespace CoreTest {
+
+// The screens the driver ran, and the spread of the stack depth it ran them
+// at: a screen that called another instead of returning it would make the
+// depth grow.
+struct ScreenLog {
+  static inline std::vector<Screen> screens;
+  static inline uintptr_t lowest = 0, highest = 0;
+
+  static void note(Screen screen) {
+    const auto at = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (screens.empty() || at < lowest) lowest = at;
+    if (screens.empty() || at > highest) highest = at;
+    screens.push_back(screen);
+  }
+  static void reset() { screens.clear(), lowest = highest = 0; }
+  static long count(Screen screen) { return std::count(screens.begin(), screens.end(), screen); }
+  static uintptr_t spread() { return highest - lowest; }
+};
 
 // The 47-byte example record.
 inline const std::string kExampleConfig =
@@ -72,10 +93,15 @@ class Scenario : public ::testing::Test {
   void SetUp() override {
     Sim::reset();
     Program::reset();
-    StackProbe::reset();
+    ScreenLog::reset();
+    setScreenObserver(ScreenLog::note);
+    useScreens(programScreens());
     dir_ = std::make_unique<TempDir>();
   }
-  void TearDown() override { dir_.reset(); }
+  void TearDown() override {
+    setScreenObserver(nullptr);
+    dir_.reset();
+  }
 
   TempDir& dir() { return *dir_; }
   void writeConfig(const std::string& bytes) { dir_->write("qxcfg.dat", bytes); }
@@ -90,7 +116,7 @@ class Scenario : public ::testing::Test {
   // Runs the program; the exit status, or nothing when the script ran out.
   std::optional<int> run() {
     try {
-      return runProgram();
+      return runProgram(programScreens());
     } catch (const SimEnd&) {
       return std::nullopt;
     }

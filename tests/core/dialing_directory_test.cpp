@@ -108,8 +108,8 @@ TEST_F(DialingDirectory, TenThousandVisitsLeaveTheStackAsItWas) {
   constexpr int kVisits = 10000;
   for (int i = 0; i < kVisits; ++i) Sim::functionKeyAt(kF1 + i * 5 * Sim::kSecond, 1);
   run();
-  EXPECT_EQ(StackProbe::notes(), kVisits);
-  EXPECT_EQ(StackProbe::spread(), 0u);
+  EXPECT_EQ(CoreTest::ScreenLog::count(Screen::DialingDirectory), kVisits);
+  EXPECT_EQ(CoreTest::ScreenLog::spread(), 0u);
   EXPECT_EQ(Sim::keysPending(), 0);
 }
 

@@ -135,7 +135,7 @@ TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal)
   EXPECT_EQ(Sim::sent()[0].at, opened + Sim::ticks(18));
   EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |ANSI|"));
   EXPECT_TRUE(cellsAre(0, 3, 1, "CONNECT"));
-  EXPECT_EQ(StackProbe::notes(), 1);
+  EXPECT_EQ(CoreTest::ScreenLog::count(Screen::DialingDirectory), 1);
   EXPECT_TRUE(Sim::untrappedReport().empty());
   EXPECT_FALSE(ErrorTrap::busy());
 }

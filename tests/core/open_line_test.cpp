@@ -146,7 +146,7 @@ TEST_F(OpenLine, DirectoryScreenSendsNothingWithoutALine) {
   run();
   EXPECT_TRUE(Sim::sentText().empty());
   EXPECT_TRUE(Sim::untrappedReport().empty());
-  EXPECT_EQ(StackProbe::notes(), 1);
+  EXPECT_EQ(CoreTest::ScreenLog::count(Screen::DialingDirectory), 1);
 }
 
 }  // namespace

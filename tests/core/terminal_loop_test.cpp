@@ -2,6 +2,7 @@
 // keys, and a line that goes away.
 #include <gtest/gtest.h>
 
+#include "core/core_screens.h"
 #include "core/status_line.h"
 #include "core_test_support.h"
 #include "emulator/display_emulator.h"
@@ -271,8 +272,7 @@ TEST_F(TerminalLoop, PassesPickTheirCommands) {
     Sim::clearSent();
     Sim::functionKeyAt(Sim::now(), c.key);
     const Screen next = terminalPass();
-    // A screen this build does not have leaves the key sent and nothing more.
-    EXPECT_EQ(next, screenFunction(c.screen) ? c.screen : Screen::TerminalLoop);
+    EXPECT_EQ(next, c.screen);
     EXPECT_EQ(Sim::sentText(), c.key == 3 ? Text() : byteText(255 - c.key));
   }
   Sim::keysAt(Sim::now(), "z");
@@ -280,7 +280,6 @@ TEST_F(TerminalLoop, PassesPickTheirCommands) {
 }
 
 TEST_F(TerminalLoop, F7EndsTheProgramWithStatus0) {
-  if (!screenFunction(Screen::Quit)) GTEST_SKIP() << "quit is not in this build";
   normalStart();
   Sim::lineBytesAt(4 * Sim::kSecond, "unread text");
   Sim::functionKeyAt(4 * Sim::kSecond, 7);

@@ -280,7 +280,6 @@ TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
 }
 }  // namespace
 
-#if ORVANE_HAVE_MODEM
 namespace {
 TEST(SerialLine, TheVirtualModemIsADeviceWithoutModemLines) {
   setenv("ORVANE_COM1", "Modem", 1);
@@ -301,4 +300,3 @@ TEST(SerialLine, TheVirtualModemIsADeviceWithoutModemLines) {
   unsetenv("ORVANE_COM1");
 }
 }  // namespace
-#endif

@@ -1,17 +1,10 @@
 # System tests of the Linux host: the real orvane (and a small probe over the
 # host alone) in tmux, with COM1 on a pty that the test holds.
-find_program(ORVANE_TMUX tmux)
-find_package(Python3 COMPONENTS Interpreter)
-if(TARGET orvane_host_linux)
-  add_executable(linux_host_probe ${CMAKE_CURRENT_LIST_DIR}/linux_host_probe.cpp)
-  target_link_libraries(linux_host_probe PRIVATE orvane_host_linux)
-endif()
+add_executable(linux_host_probe ${CMAKE_CURRENT_LIST_DIR}/linux_host_probe.cpp)
+target_link_libraries(linux_host_probe PRIVATE orvane_host_linux)
 
 # orvane_linux_system_tests(file target test...): one CTest per test case.
 function(orvane_linux_system_tests file target)
-  if(NOT ORVANE_TMUX OR NOT Python3_Interpreter_FOUND OR NOT TARGET ${target})
-    return()
-  endif()
   foreach(test ${ARGN})
     add_test(NAME linux_system.${test}
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${file} ${test})

@@ -1,0 +1,5 @@
+// The program's screens and the keys that open them from the terminal loop.
+#pragma once
+#include "core/screens.h"
+
+ScreenTable programScreens();
