@@ -100,6 +100,6 @@ void saveConfigFile(const Text& name, const TerminalConfig& config) {
   if (std::rename(temporary.c_str(), name.c_str()) != 0) {
     const int err = errno;
     removeTemporary(temporary);
-    throw HostError{renameError(err)};
+    raiseHostError(renameError(err));
   }
 }

@@ -37,8 +37,9 @@ void readConfiguration() {
   step(kProc, [] { DataFile::close(kConfigChannel); });
 }
 
-// Steps 9 to 17, shared by a normal start and a start without a
-// configuration file; step 18 is the OpenLine that follows.
+// The rest of start-up, shared by a normal start and a start without a
+// configuration file: the emulator's window, the pages and the soft keys;
+// the line is opened next.
 Screen finishStartUp() {
   const TerminalConfig& config = Program::config;
   Program::lineParams = lineParamsOf(config);

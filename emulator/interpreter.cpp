@@ -77,8 +77,8 @@ void eraseToEndOfLine() {
   }
 }
 
-// A code inside ESC [ with no music sequence open; tested in the order of
-// the interpreter's rules.
+// A code inside ESC [ with no music sequence open: the music introducer,
+// then parameter digits and separators, then the final codes.
 void handleCsi(uint8_t code) {
   State& s = theState;
   if (code == 'M') {  // music introducer; parameters read so far are ignored

@@ -3,23 +3,27 @@
 #pragma once
 
 namespace HostErrorNumber {
-constexpr int IllegalFunctionCall = 5;
-constexpr int Overflow = 6;
-constexpr int OutOfMemory = 7;
-constexpr int DeviceTimeout = 24;
-constexpr int BadFileNumber = 52;
-constexpr int FileNotFound = 53;
-constexpr int DeviceIoError = 57;
-constexpr int DiskFull = 61;
-constexpr int InputPastEnd = 62;
-constexpr int BadFileName = 64;
-constexpr int DeviceUnavailable = 68;
-constexpr int CommBufferOverflow = 69;
-constexpr int PermissionDenied = 70;
-constexpr int DiskNotReady = 71;
-constexpr int DiskMediaError = 72;
-constexpr int PathFileAccessError = 75;
-constexpr int PathNotFound = 76;
+enum : int {
+  IllegalFunctionCall = 5,
+  Overflow = 6,
+  OutOfMemory = 7,
+  DeviceTimeout = 24,
+  BadFileNumber = 52,
+  FileNotFound = 53,
+  BadFileMode = 54,      // a read on a write channel, or the reverse
+  FileAlreadyOpen = 55,  // opening a channel or the line that is open
+  DeviceIoError = 57,
+  DiskFull = 61,
+  InputPastEnd = 62,
+  BadFileName = 64,
+  DeviceUnavailable = 68,
+  CommBufferOverflow = 69,
+  PermissionDenied = 70,
+  DiskNotReady = 71,
+  DiskMediaError = 72,
+  PathFileAccessError = 75,
+  PathNotFound = 76,
+};
 }  // namespace HostErrorNumber
 
 struct HostError {
@@ -30,7 +34,8 @@ struct HostError {
 // the program never meets.
 const char* hostErrorText(int number);
 
-[[noreturn]] void raiseHostError(int number);
+// Every host operation fails through this.
+[[noreturn]] inline void raiseHostError(int number) { throw HostError{number}; }
 
 // Thrown by Host::exit (and by the untrapped-error report) to unwind the whole
 // program back to main, which restores the user's terminal and exits.

@@ -35,8 +35,6 @@ struct State {
 };
 State s;
 
-void illegal() { throw HostError{HostErrorNumber::IllegalFunctionCall}; }
-
 Cursor& cursor() { return s.cursors[s.written]; }
 
 uint8_t* pageBase(int page) { return Video::memory() + page * Video::pageSize(); }
@@ -117,7 +115,8 @@ void reset() {
 }
 
 void selectPages(int written, int shown) {
-  if (written < 0 || written >= kPages || shown < 0 || shown >= kPages) illegal();
+  if (written < 0 || written >= kPages || shown < 0 || shown >= kPages)
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
   s.written = written;
   s.justWrapped = false;
   Video::setShownPage(shown);
@@ -128,14 +127,14 @@ void setColours(std::optional<int> foreground, std::optional<int> background,
   if ((foreground && (*foreground < 0 || *foreground > 31)) ||
       (background && (*background < 0 || *background > 15)) ||
       (border && (*border < 0 || *border > 15)))
-    illegal();
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
   if (foreground) s.foreground = *foreground;
   if (background) s.background = *background & 7;
   if (border) s.border = *border;
 }
 
 void setTextArea(int top, int bottom) {
-  if (top < 1 || bottom > 24 || top > bottom) illegal();
+  if (top < 1 || bottom > 24 || top > bottom) raiseHostError(HostErrorNumber::IllegalFunctionCall);
   s.top = top;
   s.bottom = bottom;
   cursor() = Cursor{top, 1};
@@ -188,7 +187,8 @@ void printNumber(float value, bool lineEnd) { print(formatSingle(value), lineEnd
 
 void moveCursor(int row, int column) {
   const bool rowOk = (row >= s.top && row <= s.bottom) || (row == 25 && s.keyLineHidden);
-  if (!rowOk || column < 1 || column > kColumns) illegal();
+  if (!rowOk || column < 1 || column > kColumns)
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
   cursor() = Cursor{row, column};
   s.justWrapped = false;
 }
@@ -216,7 +216,7 @@ Text pollKey() {
 }
 
 void setSoftKey(int key, const Text& text) {
-  if (key < 1 || key > 8) illegal();
+  if (key < 1 || key > 8) raiseHostError(HostErrorNumber::IllegalFunctionCall);
   s.softKeys[key - 1] = text;
 }
 

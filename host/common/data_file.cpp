@@ -27,8 +27,6 @@ struct Channel {
 };
 Channel channels[kChannels];
 
-[[noreturn]] void fail(int number) { throw HostError{number}; }
-
 int errnoToHostError(int err, Mode mode) {
   switch (err) {
     case ENOENT:
@@ -60,14 +58,14 @@ int errnoToHostError(int err, Mode mode) {
 
 Channel& channel(int number) {
   if (number < 1 || number >= kChannels || !channels[number].open)
-    fail(HostErrorNumber::BadFileNumber);
+    raiseHostError(HostErrorNumber::BadFileNumber);
   return channels[number];
 }
 
 // An open channel of the given mode.
 Channel& channel(int number, Mode mode) {
   Channel& ch = channel(number);
-  if (ch.mode != mode) fail(54);  // Bad file mode
+  if (ch.mode != mode) raiseHostError(HostErrorNumber::BadFileMode);
   return ch;
 }
 
@@ -97,7 +95,7 @@ void endItem(Channel& ch) {
 
 void startItem(Channel& ch) {
   skipBlanks(ch);
-  if (atEnd(ch)) fail(HostErrorNumber::InputPastEnd);
+  if (atEnd(ch)) raiseHostError(HostErrorNumber::InputPastEnd);
 }
 
 // An unquoted item runs to the next comma or carriage return (or, for a
@@ -126,24 +124,24 @@ std::string unquoted(Channel& ch, bool number) {
 }  // namespace
 
 void open(const Text& name, Mode mode, int number) {
-  if (number < 1 || number >= kChannels) fail(HostErrorNumber::BadFileNumber);
-  if (channels[number].open) fail(55);  // File already open
-  if (name.empty() || name.find('\0') != Text::npos) fail(HostErrorNumber::BadFileName);
+  if (number < 1 || number >= kChannels) raiseHostError(HostErrorNumber::BadFileNumber);
+  if (channels[number].open) raiseHostError(HostErrorNumber::FileAlreadyOpen);
+  if (name.empty() || name.find('\0') != Text::npos) raiseHostError(HostErrorNumber::BadFileName);
   Channel ch;
   ch.mode = mode;
   if (mode == Mode::Read) {
     FILE* in = std::fopen(name.c_str(), "rb");
-    if (!in) fail(errnoToHostError(errno, mode));
+    if (!in) raiseHostError(errnoToHostError(errno, mode));
     char buf[4096];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) ch.content.append(buf, got);
     const bool bad = std::ferror(in);
     const int err = errno;
     std::fclose(in);
-    if (bad) fail(errnoToHostError(err, mode));
+    if (bad) raiseHostError(errnoToHostError(err, mode));
   } else {
     ch.out = std::fopen(name.c_str(), "wb");
-    if (!ch.out) fail(errnoToHostError(errno, mode));
+    if (!ch.out) raiseHostError(errnoToHostError(errno, mode));
   }
   ch.open = true;
   channels[number] = std::move(ch);
@@ -157,7 +155,7 @@ int16_t readNumber(int number) {
   double value = std::strtod(item.c_str(), &end);
   if (end == item.c_str()) value = 0;
   value = std::nearbyint(value);
-  if (!(value >= -32768.0 && value <= 32767.0)) fail(HostErrorNumber::Overflow);
+  if (!(value >= -32768.0 && value <= 32767.0)) raiseHostError(HostErrorNumber::Overflow);
   return static_cast<int16_t>(value);
 }
 
@@ -190,7 +188,7 @@ void writeRecord(int number, const std::vector<Item>& items) {
   record += "\r\n";
   if (std::fwrite(record.data(), 1, record.size(), ch.out) != record.size() ||
       std::fflush(ch.out) != 0)
-    fail(errnoToHostError(errno, Mode::Write));
+    raiseHostError(errnoToHostError(errno, Mode::Write));
 }
 
 void close(int number) {
@@ -202,7 +200,7 @@ void close(int number) {
     err = errno;
   }
   ch = Channel{};
-  if (result != 0) fail(errnoToHostError(err, Mode::Write));
+  if (result != 0) raiseHostError(errnoToHostError(err, Mode::Write));
 }
 
 void closeAll() {

@@ -7,7 +7,6 @@
 #include "host/host_error.h"
 
 namespace {
-[[noreturn]] void badName() { throw HostError{HostErrorNumber::BadFileName}; }
 
 std::string upper(std::string s) {
   for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -21,14 +20,15 @@ std::string trim(const std::string& s) {
 }
 
 int wholeNumber(const std::string& s) {
-  if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), ::isdigit)) badName();
+  if (s.empty() || s.size() > 6 || !std::all_of(s.begin(), s.end(), ::isdigit))
+    raiseHostError(HostErrorNumber::BadFileName);
   return std::stoi(s);
 }
 }  // namespace
 
 DeviceSpec parseDeviceText(const Text& text) {
   const size_t colon = text.find(':');
-  if (colon == Text::npos) badName();
+  if (colon == Text::npos) raiseHostError(HostErrorNumber::BadFileName);
   DeviceSpec device;
   const std::string port = upper(trim(text.substr(0, colon)));
   if (port == "COM1")
@@ -36,7 +36,7 @@ DeviceSpec parseDeviceText(const Text& text) {
   else if (port == "COM2")
     device.port = 2;
   else
-    badName();
+    raiseHostError(HostErrorNumber::BadFileName);
 
   std::vector<std::string> fields;
   std::string rest = text.substr(colon + 1);
@@ -54,7 +54,8 @@ DeviceSpec parseDeviceText(const Text& text) {
   // bits, 1 stop bit (2 at 75 and 110 baud).
   static const int speeds[] = {75, 110, 150, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200};
   device.speed = field(0).empty() ? 300 : wholeNumber(field(0));
-  if (std::find(std::begin(speeds), std::end(speeds), device.speed) == std::end(speeds)) badName();
+  if (std::find(std::begin(speeds), std::end(speeds), device.speed) == std::end(speeds))
+    raiseHostError(HostErrorNumber::BadFileName);
 
   const std::string parity = upper(field(1));
   if (parity.empty())
@@ -62,11 +63,11 @@ DeviceSpec parseDeviceText(const Text& text) {
   else if (parity.size() == 1 && std::string("NEOSM").find(parity[0]) != std::string::npos)
     device.parity = parity[0];
   else
-    badName();
+    raiseHostError(HostErrorNumber::BadFileName);
 
   device.dataBits = field(2).empty() ? 7 : wholeNumber(field(2));
-  if (device.dataBits < 5 || device.dataBits > 8) badName();
-  if (device.dataBits == 8 && device.parity != 'N') badName();
+  if (device.dataBits < 5 || device.dataBits > 8) raiseHostError(HostErrorNumber::BadFileName);
+  if (device.dataBits == 8 && device.parity != 'N') raiseHostError(HostErrorNumber::BadFileName);
 
   const std::string stop = field(3);
   if (stop.empty())
@@ -78,13 +79,14 @@ DeviceSpec parseDeviceText(const Text& text) {
   else if (stop == "2")
     device.stopBits2x = 4;
   else
-    badName();
+    raiseHostError(HostErrorNumber::BadFileName);
 
   for (size_t i = 4; i < fields.size(); ++i) {
     const std::string option = upper(fields[i]);
-    if (option.rfind("RB", 0) != 0) badName();
+    if (option.rfind("RB", 0) != 0) raiseHostError(HostErrorNumber::BadFileName);
     device.receiveBuffer = wholeNumber(option.substr(2));
-    if (device.receiveBuffer < 1 || device.receiveBuffer > 32767) badName();
+    if (device.receiveBuffer < 1 || device.receiveBuffer > 32767)
+      raiseHostError(HostErrorNumber::BadFileName);
   }
   return device;
 }

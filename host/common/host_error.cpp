@@ -1,48 +1,39 @@
 #include "host/host_error.h"
 
-const char* hostErrorText(int number) {
-  switch (number) {
-    case 5:
-      return "Illegal function call";
-    case 6:
-      return "Overflow";
-    case 7:
-      return "Out of memory";
-    case 24:
-      return "Device timeout";
-    case 52:
-      return "Bad file name or number";
-    case 53:
-      return "File not found";
-    case 54:
-      return "Bad file mode";
-    case 55:
-      return "File already open";
-    case 57:
-      return "Device I/O error";
-    case 61:
-      return "Disk full";
-    case 62:
-      return "Input past end of file";
-    case 64:
-      return "Bad file name";
-    case 68:
-      return "Device unavailable";
-    case 69:
-      return "Communication-buffer overflow";
-    case 70:
-      return "Permission denied";
-    case 71:
-      return "Disk not ready";
-    case 72:
-      return "Disk-media error";
-    case 75:
-      return "Path/File access error";
-    case 76:
-      return "Path not found";
-    default:
-      return "Unprintable error";
-  }
-}
+namespace {
 
-void raiseHostError(int number) { throw HostError{number}; }
+struct ErrorText {
+  int number;
+  const char* text;
+};
+
+constexpr ErrorText kErrorTexts[] = {
+    {HostErrorNumber::IllegalFunctionCall, "Illegal function call"},
+    {HostErrorNumber::Overflow, "Overflow"},
+    {HostErrorNumber::OutOfMemory, "Out of memory"},
+    {HostErrorNumber::DeviceTimeout, "Device timeout"},
+    {HostErrorNumber::BadFileNumber, "Bad file name or number"},
+    {HostErrorNumber::FileNotFound, "File not found"},
+    {HostErrorNumber::BadFileMode, "Bad file mode"},
+    {HostErrorNumber::FileAlreadyOpen, "File already open"},
+    {HostErrorNumber::DeviceIoError, "Device I/O error"},
+    {HostErrorNumber::DiskFull, "Disk full"},
+    {HostErrorNumber::InputPastEnd, "Input past end of file"},
+    {HostErrorNumber::BadFileName, "Bad file name"},
+    {HostErrorNumber::DeviceUnavailable, "Device unavailable"},
+    {HostErrorNumber::CommBufferOverflow, "Communication-buffer overflow"},
+    {HostErrorNumber::PermissionDenied, "Permission denied"},
+    {HostErrorNumber::DiskNotReady, "Disk not ready"},
+    {HostErrorNumber::DiskMediaError, "Disk-media error"},
+    {HostErrorNumber::PathFileAccessError, "Path/File access error"},
+    {HostErrorNumber::PathNotFound, "Path not found"},
+};
+
+}  // namespace
+
+const char* hostErrorText(int number) {
+  for (const ErrorText& entry : kErrorTexts) {
+    if (entry.number == number) return entry.text;
+  }
+  return "Unprintable error";
+}

@@ -39,8 +39,8 @@ void plainSignals() {
 }
 
 void cannotStart(int error) {
-  throw HostError{error == ENOMEM || error == EAGAIN ? HostErrorNumber::OutOfMemory
-                                                     : HostErrorNumber::IllegalFunctionCall};
+  raiseHostError(error == ENOMEM || error == EAGAIN ? HostErrorNumber::OutOfMemory
+                                                    : HostErrorNumber::IllegalFunctionCall);
 }
 
 }  // namespace ChildProgram

@@ -115,9 +115,9 @@ namespace Host {
 void runCommand(const std::vector<Text>& words) {
   Termination::check();
   if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
-    throw HostError{HostErrorNumber::IllegalFunctionCall};
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
   for (const Text& word : words)
-    if (word.find('\0') != Text::npos) throw HostError{HostErrorNumber::IllegalFunctionCall};
+    if (word.find('\0') != Text::npos) raiseHostError(HostErrorNumber::IllegalFunctionCall);
 
   const int lineFd = LineDevice::fd();
   std::vector<std::string> changes = {"PATH=" + childPath(ownHelperFolder(), std::getenv("PATH")),

@@ -77,7 +77,7 @@ void runShell() {
   const std::string shell = chosenShell(std::getenv("SHELL"));
   const bool bash = shell.size() >= 4 && shell.compare(shell.size() - 4, 4, "bash") == 0;
   const std::string startup = writeStartupFile(bash);
-  if (startup.empty()) throw HostError{HostErrorNumber::IllegalFunctionCall};
+  if (startup.empty()) raiseHostError(HostErrorNumber::IllegalFunctionCall);
 
   std::vector<std::string> changes;
   std::vector<std::string> args = {shell};

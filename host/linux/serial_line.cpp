@@ -32,7 +32,6 @@ namespace {
 constexpr int64_t kDsrWait = 10000000;     // microseconds for DSR at opening
 constexpr int64_t kSendWait = 1000000;     // for CTS and DSR, and room, per byte
 constexpr int64_t kModemLinePoll = 10000;  // between looks at the modem lines
-constexpr int kFileAlreadyOpen = 55;
 
 struct Line {
   bool open = false;
@@ -46,10 +45,8 @@ struct Line {
 Line line;
 ReceiveBuffer buffer;
 
-[[noreturn]] void fail(int number) { throw HostError{number}; }
-
 Line& openLine() {
-  if (!line.open) fail(HostErrorNumber::BadFileNumber);
+  if (!line.open) raiseHostError(HostErrorNumber::BadFileNumber);
   return line;
 }
 
@@ -108,20 +105,20 @@ int openTty(const std::string& path, Line& l) {
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     if (errno == EACCES || errno == EPERM || errno == EROFS)
-      fail(HostErrorNumber::PermissionDenied);
-    fail(HostErrorNumber::DeviceUnavailable);
+      raiseHostError(HostErrorNumber::PermissionDenied);
+    raiseHostError(HostErrorNumber::DeviceUnavailable);
   }
   termios settings{};
   // Exclusive use: no other program may open the device while it is ours.
   if (!isatty(fd) || tcgetattr(fd, &settings) != 0 || flock(fd, LOCK_EX | LOCK_NB) != 0 ||
       ioctl(fd, TIOCEXCL) != 0) {
     ::close(fd);
-    fail(HostErrorNumber::DeviceUnavailable);
+    raiseHostError(HostErrorNumber::DeviceUnavailable);
   }
   applyLineSettings(l.lineSpec, settings);
   if (tcsetattr(fd, TCSANOW, &settings) != 0) {
     ::close(fd);
-    fail(HostErrorNumber::DeviceUnavailable);
+    raiseHostError(HostErrorNumber::DeviceUnavailable);
   }
   int bits = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd, TIOCMBIS, &bits);
@@ -137,7 +134,8 @@ int openModem(const DeviceSpec& lineSpec) {
     fcntl(fd, F_SETFD, FD_CLOEXEC);
     return fd;
   }
-  fail(errno == ENOMEM ? HostErrorNumber::OutOfMemory : HostErrorNumber::DeviceUnavailable);
+  raiseHostError(errno == ENOMEM ? HostErrorNumber::OutOfMemory
+                                 : HostErrorNumber::DeviceUnavailable);
 }
 
 bool countsOverruns(int fd) {
@@ -163,16 +161,16 @@ void writeAll(const uint8_t* data, size_t length) {
       // The device takes nothing more for now: a stopped line times out.
       pollfd p{line.fd, POLLOUT, 0};
       if (poll(&p, 1, static_cast<int>(kSendWait / 1000)) <= 0)
-        fail(HostErrorNumber::DeviceTimeout);
+        raiseHostError(HostErrorNumber::DeviceTimeout);
       if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
         line.vanishRaised = true;
-        fail(HostErrorNumber::DeviceIoError);
+        raiseHostError(HostErrorNumber::DeviceIoError);
       }
       continue;
     }
     line.vanishRaised = true;
     markVanished();
-    fail(HostErrorNumber::DeviceIoError);
+    raiseHostError(HostErrorNumber::DeviceIoError);
   }
 }
 
@@ -191,7 +189,7 @@ void reapplySettings(bool markErrors) {
 namespace SerialLine {
 
 void open(const Text& deviceText) {
-  if (line.open && !vanished()) fail(kFileAlreadyOpen);
+  if (line.open && !vanished()) raiseHostError(HostErrorNumber::FileAlreadyOpen);
   if (line.open) closeDevice();
   Line l;
   l.lineSpec = parseDeviceText(deviceText);
@@ -202,7 +200,7 @@ void open(const Text& deviceText) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);
     ::close(l.fd);
-    fail(HostErrorNumber::DeviceTimeout);
+    raiseHostError(HostErrorNumber::DeviceTimeout);
   }
   buffer.reset(static_cast<size_t>(l.lineSpec.receiveBuffer));
   l.open = true;
@@ -219,7 +217,7 @@ bool dataWaiting() {
 
 Text read(int count) {
   Line& l = openLine();
-  if (int error = buffer.takeError()) fail(error);
+  if (int error = buffer.takeError()) raiseHostError(error);
   Text out;
   while (static_cast<int>(out.size()) < count) {
     uint8_t byte;
@@ -230,7 +228,7 @@ Text read(int count) {
     }
     if (vanished()) {
       l.vanishRaised = true;
-      fail(HostErrorNumber::DeviceIoError);
+      raiseHostError(HostErrorNumber::DeviceIoError);
     }
     waitBriefly(FrontEnd::kRefreshInterval);
   }
@@ -239,7 +237,7 @@ Text read(int count) {
 
 void send(const Text& text, bool lineEnd) {
   Line& l = openLine();
-  if (vanished()) fail(HostErrorNumber::DeviceIoError);
+  if (vanished()) raiseHostError(HostErrorNumber::DeviceIoError);
   const Text bytes = lineEnd ? text + "\r" : text;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!l.modemLines) {
@@ -247,7 +245,8 @@ void send(const Text& text, bool lineEnd) {
     return;
   }
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!waitForLines(l.fd, TIOCM_CTS | TIOCM_DSR, kSendWait)) fail(HostErrorNumber::DeviceTimeout);
+    if (!waitForLines(l.fd, TIOCM_CTS | TIOCM_DSR, kSendWait))
+      raiseHostError(HostErrorNumber::DeviceTimeout);
     writeAll(data + i, 1);
   }
 }

@@ -48,12 +48,12 @@ void playTune(const Text& tune, const Output& output) {
   for (size_t i = 0; i < parsed.notes.size(); ++i) {
     queueNote(parsed.notes[i], output, i + 1 < parsed.notes.size() ? output.lead : 0);
   }
-  if (parsed.faulty) throw HostError{HostErrorNumber::IllegalFunctionCall};
+  if (parsed.faulty) raiseHostError(HostErrorNumber::IllegalFunctionCall);
 }
 
 void tone(double hertz, double ticks, const Output& output) {
   if (!(hertz >= 37 && hertz <= 32767) || !(ticks >= 0 && ticks <= 65535)) {
-    throw HostError{HostErrorNumber::IllegalFunctionCall};
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
   }
   if (ticks == 0) return;
   Music::Note note;

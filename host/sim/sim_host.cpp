@@ -23,7 +23,7 @@ void failIfAsked() {
   Sim::State& s = Sim::state();
   if (int number = s.failCommand) {
     s.failCommand = 0;
-    throw HostError{number};
+    raiseHostError(number);
   }
 }
 }  // namespace
@@ -32,7 +32,7 @@ namespace Host {
 
 void runCommand(const std::vector<Text>& words) {
   if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
-    throw HostError{HostErrorNumber::IllegalFunctionCall};
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
   failIfAsked();
   Sim::state().commands.push_back(snapshot(words));
 }

@@ -7,7 +7,7 @@
 namespace {
 Sim::State& openLine() {
   Sim::State& s = Sim::state();
-  if (!s.lineOpen) throw HostError{HostErrorNumber::BadFileNumber};
+  if (!s.lineOpen) raiseHostError(HostErrorNumber::BadFileNumber);
   return s;
 }
 }  // namespace
@@ -16,12 +16,12 @@ namespace SerialLine {
 
 void open(const Text& deviceText) {
   Sim::State& s = Sim::state();
-  if (s.lineOpen) throw HostError{55};  // File already open
+  if (s.lineOpen) raiseHostError(HostErrorNumber::FileAlreadyOpen);
   DeviceSpec lineSpec = parseDeviceText(deviceText);
-  if (!s.portPresent[lineSpec.port]) throw HostError{HostErrorNumber::DeviceUnavailable};
+  if (!s.portPresent[lineSpec.port]) raiseHostError(HostErrorNumber::DeviceUnavailable);
   if (!s.dsr) {
     Sim::moveTo(s.now + 10 * Sim::kSecond);
-    throw HostError{HostErrorNumber::DeviceTimeout};
+    raiseHostError(HostErrorNumber::DeviceTimeout);
   }
   s.device = lineSpec;
   s.buffer.reset(static_cast<size_t>(lineSpec.receiveBuffer));
@@ -38,7 +38,7 @@ bool dataWaiting() {
 Text read(int count) {
   Sim::State& s = openLine();
   Sim::sync();
-  if (int error = s.buffer.takeError()) throw HostError{error};
+  if (int error = s.buffer.takeError()) raiseHostError(error);
   Text out;
   while (static_cast<int>(out.size()) < count) {
     uint8_t byte;
@@ -59,7 +59,7 @@ void send(const Text& text, bool lineEnd) {
   for (unsigned char b : bytes) {
     if (!s.cts || !s.dsr) {
       Sim::moveTo(s.now + Sim::kSecond);
-      throw HostError{HostErrorNumber::DeviceTimeout};
+      raiseHostError(HostErrorNumber::DeviceTimeout);
     }
     s.sent.push_back({s.now, b});
   }

@@ -50,7 +50,7 @@ void playTune(const Text& tune) {
   s.tunes.push_back({s.now, tune});
   if (int number = s.failTune) {
     s.failTune = 0;
-    throw HostError{number};
+    raiseHostError(number);
   }
   NoteQueue::playTune(tune, Sim::kVirtualSpeaker);
 }
