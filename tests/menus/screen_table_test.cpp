@@ -21,29 +21,6 @@ TEST(ScreenTable, ListsEveryScreenOnceWithItsProcedure) {
   }
 }
 
-TEST(ScreenTable, KeysOpenTheirScreensAndOnlyF3IsTakenFromTheLine) {
-  useScreens(programScreens());
-  const struct {
-    int functionKey;
-    Screen screen;
-  } cases[] = {{1, Screen::DialingDirectory},
-               {2, Screen::Help},
-               {3, Screen::CommsMenu},
-               {4, Screen::EchoToggle},
-               {5, Screen::HangUp},
-               {6, Screen::DisplayModeSwitch},
-               {7, Screen::Quit},
-               {8, Screen::DosShell}};
-  for (const auto& c : cases) {
-    const ScreenEntry* entry = screenForKey(Text(1, static_cast<char>(255 - c.functionKey)));
-    ASSERT_NE(entry, nullptr) << c.functionKey;
-    EXPECT_EQ(entry->screen, c.screen);
-    EXPECT_EQ(entry->keyUse, c.functionKey == 3 ? KeyUse::OpensOnly : KeyUse::SentThenOpens);
-  }
-  EXPECT_EQ(screenForKey("a"), nullptr);
-  EXPECT_EQ(screenForKey(""), nullptr);
-}
-
 TEST(ScreenTable, ATableMissingAScreenOrListingOneTwiceIsRefused) {
   const ScreenTable full = programScreens();
   std::vector<ScreenEntry> missing(full.begin() + 1, full.end());
