@@ -1,9 +1,11 @@
-// orvane: the terminal program on the user's terminal. Whatever way the
-// program ends, the line is closed and the terminal left as it was found.
+// orvane: the terminal program on the user's terminal. The command line is
+// read before the screen starts; whatever way the program ends, the line is
+// closed and the terminal left as it was found.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
+#include "app/options.h"
 #include "core/screens.h"
 #include "host/host_error.h"
 #include "host/linux/linux_host.h"
@@ -15,9 +17,26 @@ namespace {
   std::fputs("orvane: ended by an unexpected fault\n", stderr);
   std::abort();
 }
+
+// The line for this run stands for whichever port the settings name, as
+// ORVANE_COM1 and ORVANE_COM2 do.
+void applyInvocation(const Invocation& run) {
+  if (!run.line.empty()) {
+    setenv("ORVANE_COM1", run.line.c_str(), 1);
+    setenv("ORVANE_COM2", run.line.c_str(), 1);
+  }
+  Program::runChoices = run.choices;
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const CommandLine commandLine = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (commandLine.then == CommandLine::Then::Exit) {
+    std::fputs(commandLine.out.c_str(), stdout);
+    std::fputs(commandLine.err.c_str(), stderr);
+    return commandLine.status;
+  }
+  applyInvocation(commandLine.run);
   const std::string problem = LinuxHost::start();
   if (!problem.empty()) {
     std::fprintf(stderr, "orvane: %s\n", problem.c_str());

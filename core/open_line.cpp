@@ -1,5 +1,6 @@
 // Opening the line: comSpec, the open with a 3072-byte receive buffer, the
-// modem set-up strings and the banner on the terminal's page.
+// modem set-up strings, an address chosen before start-up, and the banner on
+// the terminal's page.
 #include <string_view>
 
 #include "core/closed_line.h"
@@ -31,6 +32,15 @@ void sendModemStrings() {
   step(kProc, [] { Clock::pause(1); });
   step(kProc, [] { SerialLine::send("ATE1\r", true); });
   step(kProc, [] { SerialLine::send("ate1\r", true); });
+}
+
+// An address given for this run goes out once, as soon as the modem has
+// been set up; it waits for a line that opens.
+void dialPending() {
+  if (Program::pendingDial.empty()) return;
+  const Text number = Program::pendingDial;
+  Program::pendingDial.clear();
+  step(kProc, [&] { SerialLine::send("ATDT" + number, true); });
 }
 
 void printLine(std::string_view text) {
@@ -66,6 +76,7 @@ Screen openLine() {
   if (lineOpen) {
     emptyReceiveBuffer();
     sendModemStrings();
+    dialPending();
   }
   printBanner(lineOpen);
   return Screen::TerminalLoop;

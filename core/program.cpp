@@ -1,6 +1,9 @@
 #include "core/program.h"
 
+#include "core/config_file.h"
+
 namespace Program {
+RunChoices runChoices;
 TerminalConfig config;
 Text lineParams;
 Text comSpec;
@@ -10,6 +13,8 @@ int32_t startSeconds = 0;
 bool startUpFinished = false;
 int lineFailure = 0;
 bool lineNoticeShown = false;
+Text configFile = kConfigFileName;
+Text pendingDial;
 
 void reset() {
   config = TerminalConfig{};
@@ -21,5 +26,7 @@ void reset() {
   startUpFinished = false;
   lineFailure = 0;
   lineNoticeShown = false;
+  configFile = runChoices.configFile.empty() ? Text(kConfigFileName) : runChoices.configFile;
+  pendingDial = runChoices.dial;
 }
 }  // namespace Program

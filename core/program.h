@@ -12,7 +12,17 @@ struct TerminalConfig {
   bool operator==(const TerminalConfig&) const = default;
 };
 
+// What the command line chose for this run. Program::reset() starts every
+// run from these; none of them is saved unless the user saves the
+// configuration in the menu.
+struct RunChoices {
+  Text configFile;  // the configuration file; empty for "qxcfg.dat"
+  Text speed;       // the line speed instead of the file's; empty for the file's
+  Text dial;        // dialled once the line is open; empty for none
+};
+
 namespace Program {
+extern RunChoices runChoices;
 extern TerminalConfig config;
 extern Text lineParams;   // "," parity "," dataBits "," stopBits
 extern Text comSpec;      // port ":" speed lineParams
@@ -29,7 +39,13 @@ extern bool startUpFinished;
 extern int lineFailure;
 extern bool lineNoticeShown;
 
-// Everything back to the values before start-up (used by tests).
+// The configuration file read at start-up and written by the menu's save.
+extern Text configFile;
+// Dialled (ATDT, the text, CR) by openLine right after the modem strings, the
+// first time the line opens; cleared once sent.
+extern Text pendingDial;
+
+// Everything back to the values before start-up, the run's choices applied.
 void reset();
 }  // namespace Program
 

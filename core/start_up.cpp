@@ -32,7 +32,7 @@ void waitForAnyKey() {
 
 void readConfiguration() {
   TerminalConfig& config = Program::config;
-  step(kProc, [] { DataFile::open(kConfigFileName, DataFile::Mode::Read, kConfigChannel); });
+  step(kProc, [] { DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel); });
   step(kProc, [&] { readConfigRecord(kConfigChannel, config); });
   step(kProc, [] { DataFile::close(kConfigChannel); });
 }
@@ -41,7 +41,8 @@ void readConfiguration() {
 // configuration file: the emulator's window, the pages and the soft keys;
 // the line is opened next.
 Screen finishStartUp() {
-  const TerminalConfig& config = Program::config;
+  TerminalConfig& config = Program::config;
+  if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;
   Program::lineParams = lineParamsOf(config);
   DisplayEmulator::setMusicEnabled(config.music);
   step(kProc, [] { Console::clearTextArea(); });

@@ -15,7 +15,7 @@ constexpr int kSavedRow = 19, kSavedColumn = 12;
 void saveConfiguration() {
   bool saved = false;
   step(kProc, [&] {
-    saveConfigFile(kConfigFileName, Program::config);
+    saveConfigFile(Program::configFile, Program::config);
     saved = true;
   });
   if (!saved) {

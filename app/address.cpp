@@ -1,0 +1,53 @@
+#include "app/address.h"
+
+#include <cctype>
+
+#include "app/directory_lookup.h"
+#include "host/modem/dial_string.h"
+
+namespace {
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if ((text[i] | 0x20) != prefix[i]) return false;
+  return true;
+}
+
+// The built-in modem's own reading of "ATDT" + host[:port].
+bool modemDials(const std::string& hostAndPort) {
+  return Modem::parseDialString("T" + hostAndPort).has_value();
+}
+}  // namespace
+
+Text directoryFileBeside(const Text& configFile) {
+  const size_t slash = configFile.rfind('/');
+  if (slash == Text::npos) return "dial.dir";
+  return configFile.substr(0, slash + 1) + "dial.dir";
+}
+
+std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
+                                      Text& dial) {
+  if (startsWithNoCase(address, "telnet://")) {
+    std::string rest = address.substr(9);
+    if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (!modemDials(rest)) return Problem{address + ": not a host and port", kAddressForms};
+    dial = rest;
+    return std::nullopt;
+  }
+  if (address.find("://") != std::string::npos)
+    return Problem{address + ": only telnet:// addresses can be dialled", kAddressForms};
+  if (auto number = directoryNumber(directoryFile, cp437(address))) {
+    dial = *number;
+    return std::nullopt;
+  }
+  if (address.find(':') != std::string::npos && modemDials(address)) {
+    dial = address;
+    return std::nullopt;
+  }
+  const bool hostName = std::isalnum(static_cast<unsigned char>(address[0])) &&
+                        address.find(':') == std::string::npos && modemDials(address);
+  const std::string hint =
+      hostName ? "For a telnet BBS give telnet://" + address + "." : kAddressForms;
+  return Problem{address + ": no such entry in the dialing directory (" + directoryFile + ")",
+                 hint};
+}

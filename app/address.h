@@ -1,0 +1,20 @@
+// ADDRESS on the command line: what the program dials once the line is open.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+
+inline constexpr const char* kAddressForms =
+    "Give telnet://host[:port], host:port or the name of a dialing-directory entry.";
+
+// The dialing directory beside the configuration file (empty for qxcfg.dat
+// in the current folder).
+Text directoryFileBeside(const Text& configFile);
+
+// `address` as typed (UTF-8) to the text that follows ATDT:
+//   telnet://host[:port]  host[:port]
+//   NAME                  the number of the directory entry NAME (any letter case)
+//   host:port             itself
+std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
+                                      Text& dial);

@@ -1,0 +1,24 @@
+// The options of orvane, one line each. Adding an option is a line here and
+// the procedure that checks and records its value.
+#include "app/options.h"
+#include "app/run_options.h"
+
+namespace {
+constexpr Option kOptions[] = {
+    {"help", 'h', nullptr, "show this help and exit", askForHelp},
+    {"version", 'V', nullptr, "show the version and the libraries of this build, and exit",
+     askForVersion},
+    {"line", 'l', "PATH",
+     "the serial device for this run (/dev/ttyUSB0), or modem for the "
+     "built-in modem",
+     chooseLine},
+    {"speed", 's', "N",
+     "the line speed for this run: 75 110 150 300 600 1200 1800 2400 4800 "
+     "9600 19200",
+     chooseSpeed},
+    {"config", 'C', "FILE", "read the settings from FILE and save them there (default qxcfg.dat)",
+     chooseConfigFile},
+};
+}  // namespace
+
+std::span<const Option> optionTable() { return kOptions; }

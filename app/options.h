@@ -1,0 +1,56 @@
+// The command line: `orvane [options] [ADDRESS]`, read before the screen
+// starts. Every option is one line of the table in option_table.cpp; the
+// help text is made from that table.
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/program.h"
+
+// What the command line asks of this run.
+struct Invocation {
+  RunChoices choices;  // handed to the program
+  std::string line;    // the device for the line, or "modem"; empty for the usual one
+  Text address;        // the ADDRESS operand as typed; empty for none
+  bool help = false;
+  bool version = false;
+};
+
+// An error on the command line: one line, then a line on what to do.
+struct Problem {
+  std::string message;
+  std::string hint;
+};
+
+struct Option {
+  const char* name;      // the long name, without "--"
+  char shortName;        // 0 when there is none
+  const char* argument;  // the argument's name in the help; nullptr for a switch
+  const char* help;      // one line
+  // Checks the value (empty for a switch) and records it.
+  std::optional<Problem> (*apply)(Invocation& run, const std::string& value);
+};
+
+std::span<const Option> optionTable();
+
+// The hint most errors give.
+inline constexpr const char* kSeeHelp = "orvane --help lists the options.";
+
+// The whole help text, usage first.
+std::string helpText();
+
+// Reads the arguments after the program's name: the options in order (each
+// of --help and --version ends the reading at once), then the address, which
+// is looked up last so that --config has chosen the folder of the dialing
+// directory.
+struct CommandLine {
+  enum class Then { Run, Exit };
+  Then then = Then::Run;
+  int status = 0;   // for Exit: 0 after --help or --version, 2 after an error
+  std::string out;  // for standard output
+  std::string err;  // for standard error
+  Invocation run;
+};
+CommandLine readCommandLine(const std::vector<std::string>& arguments);

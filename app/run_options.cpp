@@ -1,0 +1,76 @@
+#include "app/run_options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/device_text.h"
+#include "host/host_error.h"
+
+namespace {
+bool isModemName(const std::string& value) {
+  if (value.size() != 5) return false;
+  for (size_t i = 0; i < 5; ++i)
+    if ((value[i] | 0x20) != "modem"[i]) return false;
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+std::optional<Problem> askForHelp(Invocation& run, const std::string&) {
+  run.help = true;
+  return std::nullopt;
+}
+
+std::optional<Problem> askForVersion(Invocation& run, const std::string&) {
+  run.version = true;
+  return std::nullopt;
+}
+
+std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
+  const std::string hint =
+      "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.";
+  if (isModemName(value)) {
+    run.line = "modem";
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (value.empty() || stat(value.c_str(), &info) != 0)
+    return Problem{
+        "--line " + value + ": " + (value.empty() ? "no device named" : std::strerror(errno)),
+        hint};
+  if (!S_ISCHR(info.st_mode)) return Problem{"--line " + value + ": not a serial device", hint};
+  run.line = value;
+  return std::nullopt;
+}
+
+std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value) {
+  try {
+    // The line's own rule for the device text decides which speeds it takes.
+    const DeviceSpec spec = parseDeviceText("com1:" + value + ",N,8,1");
+    run.choices.speed = std::to_string(spec.speed);
+    return std::nullopt;
+  } catch (const HostError&) {
+    return Problem{"--speed " + value + ": not a speed the line can use",
+                   "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200."};
+  }
+}
+
+std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value) {
+  const std::string hint = "Give the path of a configuration file; it is made when you save.";
+  struct stat info {};
+  if (value.empty()) return Problem{"--config needs a file name", hint};
+  if (stat(value.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return Problem{"--config " + value + ": a folder, not a file", hint};
+  const std::string folder = folderOf(value);
+  if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    return Problem{"--config " + value + ": no folder " + folder, hint};
+  run.choices.configFile = value;
+  return std::nullopt;
+}

@@ -1,0 +1,170 @@
+// The command line of orvane read as a table of cases: every option, values
+// refused, unknown options, each form of address, too many addresses.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/sim/sim.h"
+
+namespace {
+
+struct Case {
+  std::vector<std::string> words;
+  int status;             // -1: the program runs
+  std::string out;        // the start of standard output
+  std::string err;        // all of standard error
+  std::string line = {};  // for a run: what it chose
+  std::string speed = {};
+  std::string configFile = {};
+  std::string dial = {};
+};
+
+constexpr int kRuns = -1;
+const std::string kSeeHelp = "orvane --help lists the options.\n";
+const std::string kForms =
+    "Give telnet://host[:port], host:port or the name of a dialing-directory entry.\n";
+const std::string kDevices =
+    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.\n";
+const std::string kSpeeds = "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n";
+const std::string kConfigHint =
+    "Give the path of a configuration file; it is made when you save.\n";
+
+const Case kCases[] = {
+    {{}, kRuns, "", "", "", "", "", ""},
+    // Help and version end the reading at once, whatever follows.
+    {{"-h"}, 0, "Usage: orvane [options] [ADDRESS]\n", ""},
+    {{"--help", "--bogus", "a", "b"}, 0, "Usage: orvane [options] [ADDRESS]\n", ""},
+    {{"-hV"}, 0, "Usage: orvane [options] [ADDRESS]\n", ""},
+    {{"-V"}, 0, "Orvane 0.95 Beta\nBuilt with ncursesw ", ""},
+    {{"--version"}, 0, "Orvane 0.95 Beta\n", ""},
+    {{"--bogus", "--help"}, 2, "", "orvane: unknown option --bogus\n" + kSeeHelp},
+    {{"-x"}, 2, "", "orvane: unknown option -x\n" + kSeeHelp},
+    {{"-sx"}, 2, "", "orvane: --speed x: not a speed the line can use\n" + kSpeeds},
+    {{"--help=yes"}, 2, "", "orvane: --help takes no value\n" + kSeeHelp},
+    // The line.
+    {{"-l", "/dev/null"}, kRuns, "", "", "/dev/null"},
+    {{"--line=MODEM"}, kRuns, "", "", "modem"},
+    {{"--line", "modem", "-l", "/dev/zero"}, kRuns, "", "", "/dev/zero"},
+    {{"-l"}, 2, "", "orvane: --line needs a value (PATH)\n" + kSeeHelp},
+    {{"-l", "/dev/orvane-none"},
+     2,
+     "",
+     "orvane: --line /dev/orvane-none: No such file or directory\n" + kDevices},
+    {{"--line", "."}, 2, "", "orvane: --line .: not a serial device\n" + kDevices},
+    {{"--line="}, 2, "", "orvane: --line : no device named\n" + kDevices},
+    // The speed: the line's own list, written as the line writes it.
+    {{"-s", "9600"}, kRuns, "", "", "", "9600"},
+    {{"-s19200"}, kRuns, "", "", "", "19200"},
+    {{"--speed=075"}, kRuns, "", "", "", "75"},
+    {{"--speed", "1234"}, 2, "", "orvane: --speed 1234: not a speed the line can use\n" + kSpeeds},
+    {{"--speed", "-9600"},
+     2,
+     "",
+     "orvane: --speed -9600: not a speed the line can use\n" + kSpeeds},
+    {{"-s", "38400"}, 2, "", "orvane: --speed 38400: not a speed the line can use\n" + kSpeeds},
+    {{"-s"}, 2, "", "orvane: --speed needs a value (N)\n" + kSeeHelp},
+    // The configuration file: it need not exist yet, its folder must.
+    {{"-C", "other.dat"}, kRuns, "", "", "", "", "other.dat"},
+    {{"--config=sub/new.dat"}, kRuns, "", "", "", "", "sub/new.dat"},
+    {{"-C", "sub"}, 2, "", "orvane: --config sub: a folder, not a file\n" + kConfigHint},
+    {{"-C", "none/x.dat"}, 2, "", "orvane: --config none/x.dat: no folder none\n" + kConfigHint},
+    {{"--config", ""}, 2, "", "orvane: --config needs a file name\n" + kConfigHint},
+    // Addresses.
+    {{"telnet://127.0.0.1:2323"}, kRuns, "", "", "", "", "", "127.0.0.1:2323"},
+    {{"TELNET://bbs.example.org/"}, kRuns, "", "", "", "", "", "bbs.example.org"},
+    {{"telnet://[::1]:23"}, kRuns, "", "", "", "", "", "[::1]:23"},
+    {{"bbs.example.org:2323"}, kRuns, "", "", "", "", "", "bbs.example.org:2323"},
+    {{"lighthouse bbs"}, kRuns, "", "", "", "", "", "127.0.0.1:2323"},
+    {{"-s", "9600", "Home Board", "-l", "modem"}, kRuns, "", "", "modem", "9600", "", "5550199"},
+    {{"-C", "sub/o.dat", "Home Board"}, kRuns, "", "", "", "", "sub/o.dat", "10.0.0.9:23"},
+    {{"--", "-s"},
+     2,
+     "",
+     "orvane: -s: no such entry in the dialing directory (dial.dir)\n" + kForms},
+    {{"telnet://bbs.example.org:99999"},
+     2,
+     "",
+     "orvane: telnet://bbs.example.org:99999: not a host and port\n" + kForms},
+    {{"telnet://"}, 2, "", "orvane: telnet://: not a host and port\n" + kForms},
+    {{"ssh://bbs.example.org"},
+     2,
+     "",
+     "orvane: ssh://bbs.example.org: only telnet:// addresses can be dialled\n" + kForms},
+    {{"bbs.example.org"},
+     2,
+     "",
+     "orvane: bbs.example.org: no such entry in the dialing directory (dial.dir)\n"
+     "For a telnet BBS give telnet://bbs.example.org.\n"},
+    {{"bbs:port"},
+     2,
+     "",
+     "orvane: bbs:port: no such entry in the dialing directory (dial.dir)\n" + kForms},
+    {{"telnet://a", "telnet://b"},
+     2,
+     "",
+     "orvane: one address at most, not 2 (telnet://b)\n" + kForms},
+};
+
+class CommandLineOptions : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    dir_ = std::make_unique<TempDir>();
+    // A directory with an entry in another letter case, a damaged line and
+    // an entry without a number, and one beside another configuration file.
+    dir_->write("dial.dir",
+                "\"Lighthouse BBS\",\"127.0.0.1:2323\",\"test board\"\r\n"
+                "\"Broken\r\n"
+                "\"Empty\",\"\",\"\"\r\n"
+                "\"Home Board\",\"5550199\",\"\"\r\n");
+    std::filesystem::create_directory(dir_->path() + "/sub");
+    dir_->write("sub/dial.dir", "\"Home Board\",\"10.0.0.9:23\",\"\"\r\n");
+  }
+  std::unique_ptr<TempDir> dir_;
+};
+
+TEST_P(CommandLineOptions, ReadAsTheTableSays) {
+  const Case& c = GetParam();
+  const CommandLine result = readCommandLine(c.words);
+  if (c.status == kRuns) {
+    ASSERT_EQ(result.then, CommandLine::Then::Run) << result.err;
+    EXPECT_EQ(result.run.line, c.line);
+    EXPECT_EQ(result.run.choices.speed, c.speed);
+    EXPECT_EQ(result.run.choices.configFile, c.configFile);
+    EXPECT_EQ(result.run.choices.dial, c.dial);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_TRUE(result.err.empty());
+    return;
+  }
+  ASSERT_EQ(result.then, CommandLine::Then::Exit);
+  EXPECT_EQ(result.status, c.status);
+  EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
+  EXPECT_EQ(result.out.empty(), c.out.empty());
+  EXPECT_EQ(result.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, CommandLineOptions, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string name = "case" + std::to_string(info.index);
+                           for (const std::string& word : info.param.words)
+                             for (char ch : word)
+                               if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
+
+TEST(CommandLineHelp, NamesEveryOptionOfTheTableInLinesThatFitTheScreen) {
+  const std::string help = helpText();
+  for (const Option& option : optionTable()) {
+    EXPECT_NE(help.find(std::string("--") + option.name), std::string::npos) << option.name;
+    if (option.shortName) {
+      EXPECT_NE(help.find(std::string("-") + option.shortName + ", --" + option.name),
+                std::string::npos);
+    }
+  }
+  size_t start = 0;
+  for (size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+}
+
+}  // namespace
