@@ -130,7 +130,8 @@ void open(const Text& name, Mode mode, int number) {
   Channel ch;
   ch.mode = mode;
   if (mode == Mode::Read) {
-    FILE* in = std::fopen(name.c_str(), "rb");
+    // "e": close-on-exec, so no child program inherits the file.
+    FILE* in = std::fopen(name.c_str(), "rbe");
     if (!in) raiseHostError(errnoToHostError(errno, mode));
     char buf[4096];
     size_t got;
@@ -140,7 +141,7 @@ void open(const Text& name, Mode mode, int number) {
     std::fclose(in);
     if (bad) raiseHostError(errnoToHostError(err, mode));
   } else {
-    ch.out = std::fopen(name.c_str(), "wb");
+    ch.out = std::fopen(name.c_str(), "wbe");
     if (!ch.out) raiseHostError(errnoToHostError(errno, mode));
   }
   ch.open = true;

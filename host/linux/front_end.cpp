@@ -1,5 +1,6 @@
 #include "host/linux/front_end.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <ncursesw/curses.h>
@@ -156,8 +157,9 @@ std::string start(int inputFd, int outputFd) {
   if (!isatty(inputFd) || !isatty(outputFd)) return "standard input and output must be a terminal";
   setlocale(LC_ALL, "");
   unicode = localeIsUtf8();
-  input = fdopen(dup(inputFd), "r");
-  output = fdopen(dup(outputFd), "w");
+  // Curses' own copies; children get the terminal on 0, 1 and 2 only.
+  input = fdopen(fcntl(inputFd, F_DUPFD_CLOEXEC, 0), "r");
+  output = fdopen(fcntl(outputFd, F_DUPFD_CLOEXEC, 0), "w");
   if (!input || !output) return "cannot use the terminal";
   screen = newterm(nullptr, output, input);
   if (!screen) {

@@ -29,7 +29,8 @@ orvane_linux_system_tests(test_linux_orvane.py orvane
   Orvane.test_a_locale_that_is_not_utf8_gets_plain_ascii
   Orvane.test_a_burst_is_drawn_whole_with_no_byte_lost
   Orvane.test_a_command_prints_on_page_0_and_gets_the_line_and_the_keys
-  Orvane.test_the_dos_shell_and_text_received_meanwhile)
+  Orvane.test_the_dos_shell_and_text_received_meanwhile
+  Orvane.test_children_hold_only_their_terminal_and_the_line)
 
 orvane_linux_system_tests(test_linux_host.py linux_host_probe
   LinuxHost.test_the_shell_runs_on_the_terminal_and_exit_in_any_case_leaves_it

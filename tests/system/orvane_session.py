@@ -141,6 +141,28 @@ class Session:
         with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
             return int(f.read().split()[0])
 
+    def wait_for_child(self, name, timeout=10.0):
+        """Waits for a process of that name below the program; its pid."""
+        end = time.time() + timeout
+        while True:
+            for pid in descendants(self.pid()):
+                try:
+                    with open("/proc/%d/comm" % pid) as f:
+                        if f.read().strip() == name:
+                            return pid
+                except OSError:
+                    pass
+            if time.time() > end:
+                raise AssertionError("no %s ever ran below the program" % name)
+            time.sleep(0.02)
+
+    def wait_child_gone(self, pid, timeout=10.0):
+        end = time.time() + timeout
+        while pid in descendants(self.pid()):
+            if time.time() > end:
+                raise AssertionError("process %d never ended" % pid)
+            time.sleep(0.02)
+
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "t", *keys)
 
@@ -197,6 +219,38 @@ class Session:
 
     def signal(self, number=signal.SIGTERM):
         os.kill(self.pid(), number)
+
+
+def descriptors(pid):
+    """The open descriptors of a process: number -> what it names."""
+    folder = "/proc/%d/fd" % pid
+    held = {}
+    for entry in os.listdir(folder):
+        try:
+            held[int(entry)] = os.readlink(os.path.join(folder, entry))
+        except OSError:
+            pass
+    return held
+
+
+def _children(pid):
+    found = []
+    try:
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/children" % (pid, task)) as f:
+                found += [int(c) for c in f.read().split()]
+    except OSError:
+        pass
+    return found
+
+
+def descendants(pid):
+    every, waiting = [], [pid]
+    while waiting:
+        children = _children(waiting.pop())
+        every += children
+        waiting += children
+    return every
 
 
 def status_row(screen):

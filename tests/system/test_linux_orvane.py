@@ -8,7 +8,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orvane_session import ELAPSED, Session, status_row  # noqa: E402
+from orvane_session import ELAPSED, Session, descriptors, status_row  # noqa: E402
 
 ORVANE = os.environ.get("ORVANE_BIN", "")
 OPENING = b"\r\rATE1\r\rate1\r\r"
@@ -186,9 +186,10 @@ class Orvane(unittest.TestCase):
         self.assertEqual(rows[1], "line 02977")
 
 
-    def test_a_command_prints_on_page_0_and_gets_the_line_and_the_keys(self):
-        # An installed layout: bin/orvane beside libexec/orvane, where a
-        # display program of the test's own stands in for the real one.
+    def start_with_display_program(self, script):
+        """An installed layout: bin/orvane beside libexec/orvane, where a
+        display program of the test's own (a shell script) stands in for the
+        real one. Returns the session in the terminal."""
         root = tempfile.mkdtemp(prefix="orvane-install-")
         self.addCleanup(shutil.rmtree, root, True)
         os.makedirs(os.path.join(root, "bin"))
@@ -197,12 +198,7 @@ class Orvane(unittest.TestCase):
         shutil.copy(ORVANE, program)
         helper = os.path.join(root, "libexec", "orvane", "vix3com.com")
         with open(helper, "w") as f:
-            f.write("#!/bin/sh\n"
-                    "echo \"display program on $ORVANE_LINE_PORT\"\n"
-                    "printf 'hello-line' >&3\n"
-                    "read answer\n"
-                    "echo \"answer=$answer\"\n"
-                    "sleep 1\n")
+            f.write("#!/bin/sh\n" + script)
         os.chmod(helper, 0o755)
         s = Session(program)
         self.addCleanup(s.close)
@@ -210,6 +206,15 @@ class Orvane(unittest.TestCase):
         s.keys("x")
         s.expect_bytes(OPENING)
         s.wait_for("Echo ON")
+        return s
+
+    def test_a_command_prints_on_page_0_and_gets_the_line_and_the_keys(self):
+        s = self.start_with_display_program(
+            "echo \"display program on $ORVANE_LINE_PORT\"\n"
+            "printf 'hello-line' >&3\n"
+            "read answer\n"
+            "echo \"answer=$answer\"\n"
+            "sleep 1\n")
         s.keys("F6")
         s.wait_for("display program on com1")
         s.expect_bytes(b"\xf9hello-line")
@@ -238,6 +243,30 @@ class Orvane(unittest.TestCase):
         self.assertIn("before the shell", shown)
         self.assertEqual(s.pane("alternate_on"), "1")
         self.assertTrue(status_row(shown).startswith(" Echo ON"))
+
+    def test_children_hold_only_their_terminal_and_the_line(self):
+        # The display program's stand-in becomes a sleep that the test looks
+        # at from outside; in the shell the test turns itself into one.
+        s = self.start_with_display_program("exec sleep 60\n")
+        cases = [
+            ("display program", ["F6"], {0, 1, 2, 3}),
+            ("shell", ["F8"], {0, 1, 2}),
+        ]
+        for name, keys, wanted in cases:
+            with self.subTest(child=name):
+                s.keys(*keys)
+                if name == "shell":
+                    s.wait_for(lambda x: x.rstrip().endswith(("$", "#")))
+                    s.type("exec sleep 60")
+                    s.keys("Enter")
+                child = s.wait_for_child("sleep")
+                held = descriptors(child)
+                os.kill(child, signal.SIGTERM)
+                s.wait_child_gone(child)
+                s.wait_for(lambda x: status_row(x).startswith(" Echo ON"))
+                self.assertEqual(set(held), wanted, held)
+                if 3 in wanted:
+                    self.assertEqual(held[3], s.device)
 
 
 if __name__ == "__main__":
