@@ -45,7 +45,7 @@ int failBeforeStart(const std::string& reason) {
 
 int usage(const std::string& why) {
   say(why);
-  std::string text = Pcz::kUsage;
+  std::string text = Pcz::usage();
   for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
     text.replace(at, 1, "\r\n");
   }
@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
 
   // Xmodem's receiver is told the file's name; it is received under a part
   // name first.
-  const bool namedReceive = !plan->upload && !plan->file.empty();
+  const bool namedReceive = plan->userNamesFile;
   std::string part;
   if (namedReceive) {
     part = partName(plan->file, why);

@@ -5,12 +5,6 @@
 
 namespace Pcz {
 
-const char* const kUsage =
-    "usage: pcz PORT SPEED d sz|sy|sx|s1 FILE     send FILE (Zmodem, Ymodem, Xmodem, Xmodem 1K)\n"
-    "       pcz PORT SPEED d k rz r               receive with Zmodem\n"
-    "       pcz PORT SPEED d k ry                 receive with Ymodem\n"
-    "       pcz PORT SPEED d k rx|r1 FILE         receive FILE with Xmodem or Xmodem 1K\n";
-
 namespace {
 
 // The speeds the serial line accepts.
@@ -25,63 +19,70 @@ std::string lower(std::string s) {
   return s;
 }
 
-// Every name the sender chooses must land in the current folder: restricted
-// twice refuses absolute names, "..", new folders and hidden files. A file
-// that is already there is kept; the new one arrives under a new name
-// ("name.0").
-const std::vector<std::string> kSenderNamesHere = {"-R", "-R", "-E"};
-
-std::optional<Plan> sendPlan(const std::string& letters, const std::string& file) {
-  Plan plan;
-  plan.upload = true;
-  plan.file = file;
-  if (letters == "sz") {
-    plan.protocol = "Zmodem";
-    plan.programs = {"sz", "lsz"};
-  } else if (letters == "sy") {
-    plan.protocol = "Ymodem";
-    plan.programs = {"sb", "lsb"};
-    plan.arguments = {"-k"};
-  } else if (letters == "sx") {
-    plan.protocol = "Xmodem";
-    plan.programs = {"sx", "lsx"};
-  } else if (letters == "s1") {
-    plan.protocol = "Xmodem 1K";
-    plan.programs = {"sx", "lsx"};
-    plan.arguments = {"-k"};
-  } else {
-    return std::nullopt;
+std::optional<Plan> sendPlan(const std::string& word, const std::string& file) {
+  for (const Transfer::Protocol& protocol : Transfer::protocols()) {
+    if (protocol.sendWord != word) continue;
+    Plan plan;
+    plan.protocol = protocol.name;
+    plan.upload = true;
+    plan.file = file;
+    plan.programs = protocol.send.programs;
+    plan.arguments = protocol.send.arguments;
+    plan.arguments.push_back("--");
+    plan.arguments.push_back(file);
+    return plan;
   }
-  plan.arguments.push_back("--");
-  plan.arguments.push_back(file);
-  return plan;
+  return std::nullopt;
 }
 
 std::optional<Plan> receivePlan(const std::vector<std::string>& rest) {
-  Plan plan;
-  const std::string& letters = rest[0];
-  if (letters == "rz" && rest.size() == 2 && rest[1] == "r") {
-    plan.protocol = "Zmodem";
-    plan.programs = {"rz", "lrz"};
-    plan.arguments = kSenderNamesHere;
-  } else if (letters == "ry" && rest.size() == 1) {
-    plan.protocol = "Ymodem";
-    plan.programs = {"rb", "lrb"};
-    plan.arguments = kSenderNamesHere;
-  } else if ((letters == "rx" || letters == "r1") && rest.size() == 2) {
-    // The user typed this name with the download path in front, so it may
-    // name any folder the user can write; rx takes either block size.
-    plan.protocol = letters == "rx" ? "Xmodem" : "Xmodem 1K";
-    plan.file = rest[1];
-    plan.programs = {"rx", "lrx"};
-    plan.arguments = {"-U", "-c", "--", plan.file};
-  } else {
-    return std::nullopt;
+  for (const Transfer::Protocol& protocol : Transfer::protocols()) {
+    const std::vector<std::string>& words = protocol.receiveWords;
+    const size_t size = words.size() + (protocol.userNamesReceivedFile ? 1 : 0);
+    if (rest.size() != size || !std::equal(words.begin(), words.end(), rest.begin())) continue;
+    Plan plan;
+    plan.protocol = protocol.name;
+    plan.programs = protocol.receive.programs;
+    plan.arguments = protocol.receive.arguments;
+    if (protocol.userNamesReceivedFile) {
+      plan.file = rest.back();
+      plan.userNamesFile = true;
+      plan.arguments.push_back("--");
+      plan.arguments.push_back(plan.file);
+    }
+    return plan;
   }
-  return plan;
+  return std::nullopt;
+}
+
+std::string joined(const std::vector<std::string>& words, const char* between) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : between) + word;
+  return text;
 }
 
 }  // namespace
+
+std::string usage() {
+  std::vector<std::string> sendWords, names;
+  for (const Transfer::Protocol& protocol : Transfer::protocols()) {
+    sendWords.push_back(protocol.sendWord);
+    names.push_back(protocol.name);
+  }
+  auto line = [](const std::string& start, const std::string& words, const std::string& what) {
+    std::string text = start + "PORT SPEED d " + words;
+    text.resize(std::max<size_t>(text.size() + 1, 45), ' ');
+    return text + what + "\n";
+  };
+  std::string text = line("usage: pcz ", joined(sendWords, "|") + " FILE",
+                          "send FILE (" + joined(names, ", ") + ")");
+  for (const Transfer::Protocol& protocol : Transfer::protocols()) {
+    const bool named = protocol.userNamesReceivedFile;
+    text += line("       pcz ", "k " + joined(protocol.receiveWords, " ") + (named ? " FILE" : ""),
+                 (named ? "receive FILE with " : "receive with ") + protocol.name);
+  }
+  return text;
+}
 
 std::optional<Plan> makePlan(const std::vector<std::string>& args, const std::string& openPort,
                              std::string& why) {
@@ -109,7 +110,7 @@ std::optional<Plan> makePlan(const std::vector<std::string>& args, const std::st
   }
   std::optional<Plan> plan;
   if (args[3] == "k") {
-    if (args.size() >= 5) plan = receivePlan({args.begin() + 4, args.end()});
+    plan = receivePlan({args.begin() + 4, args.end()});
   } else if (args.size() == 5) {
     plan = sendPlan(args[3], args[4]);
   }
@@ -117,7 +118,7 @@ std::optional<Plan> makePlan(const std::vector<std::string>& args, const std::st
     why = "pcz: unknown command line";
     return std::nullopt;
   }
-  if (plan->file.empty() && (plan->upload || plan->programs[0] == "rx")) {
+  if (plan->file.empty() && (plan->upload || plan->userNamesFile)) {
     why = "pcz: no file name given";
     return std::nullopt;
   }

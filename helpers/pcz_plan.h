@@ -5,26 +5,28 @@
 #include <string>
 #include <vector>
 
+#include "transfer/protocols.h"
+
 namespace Pcz {
 
 struct Plan {
-  std::string protocol;  // "Zmodem", "Ymodem", "Xmodem", "Xmodem 1K"
+  std::string protocol;  // the protocol's name: "Zmodem"
   bool upload = false;
+  bool userNamesFile = false;          // a download into `file`, not into names the sender picks
   std::string file;                    // the file sent, or the Xmodem file received
   std::vector<std::string> programs;   // the lrzsz program's names, preferred first
   std::vector<std::string> arguments;  // after the program's name
 };
 
-// The command lines the communications menu builds:
-//   pcz D S d sz|sy|sx|s1 FILE      send FILE
-//   pcz D S d k rz r                receive with Zmodem
-//   pcz D S d k ry                  receive with Ymodem
-//   pcz D S d k rx|r1 FILE          receive FILE with Xmodem (or 1K)
+// The command lines the communications menu builds from Transfer::protocols():
+//   pcz D S d SEND-WORD FILE              send FILE
+//   pcz D S d k RECEIVE-WORDS [FILE]      receive (FILE where the user names it)
 // D is the port digit and must name `openPort` ("com1", "com2", any case);
 // S is the line speed. Returns nothing and sets `why` for anything else.
 std::optional<Plan> makePlan(const std::vector<std::string>& args, const std::string& openPort,
                              std::string& why);
 
-extern const char* const kUsage;
+// The command lines, one a line, each ended by "\n".
+std::string usage();
 
 }  // namespace Pcz

@@ -35,7 +35,7 @@ Screen commsMenu() {
   step(kProc, [] { Console::clearTextArea(); });
   MenuKeys::discardWaiting(kProc);
   drawMenu();
-  const Text key = MenuKeys::waitForChoice(kProc);
+  const Text key = MenuKeys::waitForChoice(kProc, 5);
   switch (MenuKeys::numericValue(key)) {
     case 1:
       return uploadMenu();

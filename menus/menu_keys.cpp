@@ -34,11 +34,11 @@ Text waitForKey(const char* procedure) {
   }
 }
 
-Text waitForChoice(const char* procedure) {
+Text waitForChoice(const char* procedure, int choices) {
   for (;;) {
     const Text key = waitForKey(procedure);
     const int value = numericValue(key);
-    if (value >= 1 && value <= 5) return key;
+    if (value >= 1 && value <= choices) return key;
     step(procedure, [] { Speaker::beep(); });
   }
 }

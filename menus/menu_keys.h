@@ -16,7 +16,7 @@ void discardWaiting(const char* procedure);
 // Polls until a key comes, without echo.
 Text waitForKey(const char* procedure);
 
-// Polls until a key whose value is 1 to 5; every other key only beeps.
-Text waitForChoice(const char* procedure);
+// Polls until a key whose value is 1 to `choices`; every other key only beeps.
+Text waitForChoice(const char* procedure, int choices);
 
 }  // namespace MenuKeys

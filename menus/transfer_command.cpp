@@ -1,6 +1,7 @@
 #include "menus/transfer_command.h"
 
 #include "core/program.h"
+#include "transfer/protocols.h"
 
 namespace {
 // The port digit is the last character of `port` ("com1" gives "1").
@@ -12,27 +13,20 @@ std::vector<Text> start() {
 }  // namespace
 
 std::vector<Text> uploadCommand(int choice, const Text& fileName) {
-  static const char* const letters[] = {"sz", "sy", "sx", "s1"};
+  const Transfer::Protocol* protocol = Transfer::protocolForChoice(choice);
+  if (!protocol) return {};
   std::vector<Text> words = start();
-  words.push_back(letters[(choice - 1) & 3]);
+  words.push_back(protocol->sendWord);
   words.push_back(fileName);
   return words;
 }
 
 std::vector<Text> downloadCommand(int choice, const Text& fileName) {
+  const Transfer::Protocol* protocol = Transfer::protocolForChoice(choice);
+  if (!protocol) return {};
   std::vector<Text> words = start();
   words.push_back("k");
-  switch (choice) {
-    case 1:
-      words.insert(words.end(), {"rz", "r"});
-      break;
-    case 2:
-      words.push_back("ry");
-      break;
-    default:  // 3 and 4: Xmodem, whose receiver must be given the name
-      words.push_back(choice == 3 ? "rx" : "r1");
-      words.push_back(Program::config.downloadPath + fileName);
-      break;
-  }
+  words.insert(words.end(), protocol->receiveWords.begin(), protocol->receiveWords.end());
+  if (protocol->userNamesReceivedFile) words.push_back(Program::config.downloadPath + fileName);
   return words;
 }

@@ -7,8 +7,9 @@
 
 #include "host/text.h"
 
-// choice 1 Zmodem, 2 Ymodem, 3 Xmodem, 4 Xmodem 1K.
+// `choice` is the protocol's number in the menus (Transfer::protocols());
+// a choice that names no protocol gives no words.
 std::vector<Text> uploadCommand(int choice, const Text& fileName);
-// Zmodem and Ymodem take no name; Xmodem's take the download path and the
-// name joined as stored, with nothing put between them.
+// Where the user names the received file, the download path and the name
+// are joined as stored, with nothing put between them.
 std::vector<Text> downloadCommand(int choice, const Text& fileName);

@@ -7,11 +7,15 @@
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
 #include "menus/transfer_command.h"
+#include "transfer/protocols.h"
 
 namespace {
 
 constexpr const char* kUpload = "uploadMenu";
 constexpr const char* kDownload = "downloadMenu";
+
+// The protocols are choices 1 to n; n + 1 leaves.
+int exitChoice() { return static_cast<int>(Transfer::protocols().size()) + 1; }
 
 void printIn(const char* proc, int foreground, const char* utf8) {
   step(proc, [&] { Console::setColours(foreground); });
@@ -24,9 +28,13 @@ void drawProtocols(const char* proc, const char* title, const char* rule, const 
   printIn(proc, 14, rule);
   printIn(proc, 9, choose);
   step(proc, [&] { Console::setColours(13); });
-  for (const char* item : {"1) Zmodem", "2) Ymodem", "3) Xmodem", "4) Xmodem 1K", "5) Exit"}) {
+  int number = 0;
+  for (const Transfer::Protocol& protocol : Transfer::protocols()) {
+    const Text item = std::to_string(++number) + ") " + protocol.name;
     step(proc, [&] { Console::print(item, true); });
   }
+  const Text exit = std::to_string(exitChoice()) + ") Exit";
+  step(proc, [&] { Console::print(exit, true); });
   printIn(proc, 4, "->");
   // Light grey from here on: the prompts, the name and the line after the run.
   step(proc, [&] { Console::setColours(7); });
@@ -63,18 +71,18 @@ Screen backToTerminal(const char* proc) {
 
 Screen uploadMenu() {
   drawProtocols(kUpload, "Upload file", "───────────", "Choose a Protocol:");
-  const Text key = MenuKeys::waitForChoice(kUpload);
-  if (key == "5") return backToTerminal(kUpload);
+  const int choice = MenuKeys::numericValue(MenuKeys::waitForChoice(kUpload, exitChoice()));
+  if (choice == exitChoice()) return backToTerminal(kUpload);
   const Text name = askFileName(kUpload, "Enter the path/filename of the file you want to send.");
-  return runTransfer(kUpload, uploadCommand(MenuKeys::numericValue(key), name), "Press a key.");
+  return runTransfer(kUpload, uploadCommand(choice, name), "Press a key.");
 }
 
 Screen downloadMenu() {
   drawProtocols(kDownload, "Download File", "─────────────", "Choose a protocol:");
-  const Text key = MenuKeys::waitForChoice(kDownload);
-  if (key == "5") return backToTerminal(kDownload);
-  const int choice = MenuKeys::numericValue(key);
+  const int choice = MenuKeys::numericValue(MenuKeys::waitForChoice(kDownload, exitChoice()));
+  if (choice == exitChoice()) return backToTerminal(kDownload);
   Text name;
-  if (choice >= 3) name = askFileName(kDownload, "Please enter a filename.");
+  if (Transfer::protocolForChoice(choice)->userNamesReceivedFile)
+    name = askFileName(kDownload, "Please enter a filename.");
   return runTransfer(kDownload, downloadCommand(choice, name), "Press any key...");
 }

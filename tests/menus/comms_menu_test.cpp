@@ -9,6 +9,7 @@
 #include "host/keyboard.h"
 #include "host/video.h"
 #include "menus/menu_keys.h"
+#include "menus/transfer_command.h"
 #include "menus_test_support.h"
 
 namespace {
@@ -408,6 +409,15 @@ TEST_F(CommsMenu, ConfigurationChoiceOpensTheConfigurationMenuOnPage2) {
   run();
   EXPECT_EQ(Video::shownPage(), 2);
   EXPECT_TRUE(cellsAre(2, 2, 30, "Configuration Menu", attr(0, 3)));
+}
+
+// A choice that names no protocol builds no command line: it never stands
+// in for one that does.
+TEST(TransferCommand, AChoiceThatNamesNoProtocolGivesNoWords) {
+  for (int choice : {-3, -1, 0, 5, 6, 8, 1000}) {
+    EXPECT_EQ(uploadCommand(choice, "A.ZIP"), std::vector<Text>{}) << choice;
+    EXPECT_EQ(downloadCommand(choice, "A.ZIP"), std::vector<Text>{}) << choice;
+  }
 }
 
 TEST(MenuKeys, NumericValueOfAKey) {
