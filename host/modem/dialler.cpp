@@ -71,6 +71,9 @@ bool tryNextAddress(DialAttempt& attempt) {
     if (attempt.socket < 0) continue;
     const int one = 1;
     ::setsockopt(attempt.socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // A telnet server's Synch sends its IAC as urgent data; kept in the
+    // stream, libtelnet sees IAC DM whole and drops it.
+    ::setsockopt(attempt.socket, SOL_SOCKET, SO_OOBINLINE, &one, sizeof one);
     if (::connect(attempt.socket, address, attempt.lengths[i]) == 0 || errno == EINPROGRESS) {
       return true;
     }

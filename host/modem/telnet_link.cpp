@@ -33,6 +33,7 @@ void takeData(TelnetLink& link, const char* data, size_t length) {
 
 void onEvent(telnet_t* telnet, telnet_event_t* event, void* userData) {
   TelnetLink& link = *static_cast<TelnetLink*>(userData);
+  if (link.muted) return;
   switch (event->type) {
     case TELNET_EV_DATA:
       takeData(link, event->data.buffer, event->data.size);
@@ -56,9 +57,14 @@ void onEvent(telnet_t* telnet, telnet_event_t* event, void* userData) {
     case TELNET_EV_TTYPE:
       if (event->ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet, kTerminalType);
       break;
+    case TELNET_EV_WARNING:
+    case TELNET_EV_ERROR:
+      // A malformed stream: libtelnet drops the bad part and goes on, and so
+      // does the call. The one fault after which libtelnet would pass protocol
+      // bytes on as data, a subnegotiation too long for its buffer, never
+      // reaches it (see telnetReceive).
+      break;
     default:
-      // Warnings and errors about a malformed stream: libtelnet drops the
-      // bad part and goes on, and so does the call.
       break;
   }
 }
@@ -88,7 +94,85 @@ void endTelnet(TelnetLink& link) {
 }
 
 void telnetReceive(TelnetLink& link, const char* data, size_t length) {
-  if (link.telnet) telnet_recv(link.telnet, data, length);
+  if (!link.telnet) return;
+  size_t start = 0;  // the first byte not yet handed to libtelnet
+  auto handOn = [&](size_t end) {
+    if (end > start) telnet_recv(link.telnet, data + start, end - start);
+    start = end;
+  };
+  auto cutting = [&] { return link.subnegotiationLength > kLongestSubnegotiation; };
+  // Ends the subnegotiation libtelnet holds, which was cut, without handing it on.
+  auto dropCut = [&] {
+    static const char kEnd[] = {static_cast<char>(TELNET_IAC), static_cast<char>(TELNET_SE)};
+    link.muted = true;
+    telnet_recv(link.telnet, kEnd, sizeof kEnd);
+    link.muted = false;
+  };
+  // What follows an IAC outside a subnegotiation.
+  auto afterIac = [&](unsigned char byte) {
+    if (byte == TELNET_SB) return TelnetScan::SbOption;
+    if (byte >= TELNET_WILL && byte <= TELNET_DONT) return TelnetScan::Option;
+    return TelnetScan::Data;
+  };
+  // One data byte of a subnegotiation (or an escaped IAC) ends at `i`. The one
+  // that makes it too long is still handed on; libtelnet gets nothing after.
+  auto subnegotiationByte = [&](size_t i) {
+    const bool wasCutting = cutting();
+    ++link.subnegotiationLength;
+    if (wasCutting) {
+      start = i + 1;
+    } else if (cutting()) {
+      handOn(i + 1);
+    }
+  };
+
+  for (size_t i = 0; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(data[i]);
+    switch (link.scan) {
+      case TelnetScan::Data:
+        if (byte == TELNET_IAC) link.scan = TelnetScan::Iac;
+        break;
+      case TelnetScan::Iac:
+        link.scan = afterIac(byte);
+        break;
+      case TelnetScan::Option:
+        link.scan = TelnetScan::Data;
+        break;
+      case TelnetScan::SbOption:
+        link.subnegotiationLength = 0;
+        link.scan = TelnetScan::SbData;
+        break;
+      case TelnetScan::SbData:
+        if (byte == TELNET_IAC) {
+          if (cutting()) start = i + 1;
+          link.scan = TelnetScan::SbIac;
+        } else {
+          subnegotiationByte(i);
+        }
+        break;
+      case TelnetScan::SbIac:
+        if (byte == TELNET_IAC) {
+          subnegotiationByte(i);
+          link.scan = TelnetScan::SbData;
+          break;
+        }
+        // IAC SE ends it; any other command ends it too and then acts.
+        if (cutting()) {
+          dropCut();
+          link.subnegotiationLength = 0;
+          if (byte == TELNET_SE) {
+            start = i + 1;
+          } else {
+            static const char kIac = static_cast<char>(TELNET_IAC);
+            telnet_recv(link.telnet, &kIac, 1);
+            start = i;
+          }
+        }
+        link.scan = byte == TELNET_SE ? TelnetScan::Data : afterIac(byte);
+        break;
+    }
+  }
+  if (!cutting()) handOn(length);
 }
 
 void telnetSend(TelnetLink& link, const char* data, size_t length) {

@@ -2,6 +2,11 @@
 // suppress-go-ahead, the server's echo, terminal type "ANSI" and an 80 x 25
 // window; every other option is refused. Bytes in and out are buffered here
 // for the modem thread to move.
+//
+// libtelnet collects a subnegotiation in a buffer of bounded size and, when
+// one outgrows it, hands the rest on as data. The link follows the stream's
+// subnegotiations itself and cuts one that grows past kLongestSubnegotiation:
+// its further bytes are dropped, and at its end it is discarded whole.
 #pragma once
 #include <cstddef>
 
@@ -14,6 +19,12 @@ namespace Modem {
 constexpr int kWindowColumns = 80;
 constexpr int kWindowRows = 25;
 constexpr const char* kTerminalType = "ANSI";
+// Far longer than any subnegotiation of the options the link agrees to, and
+// well inside what libtelnet can hold.
+constexpr size_t kLongestSubnegotiation = 8192;
+
+// Where the received stream stands, as far as subnegotiations go.
+enum class TelnetScan { Data, Iac, Option, SbOption, SbData, SbIac };
 
 // libtelnet keeps a pointer to the link: it stays where it was made.
 struct TelnetLink {
@@ -27,6 +38,9 @@ struct TelnetLink {
   bool serverBinary = false;  // the server sends in binary mode
   bool clientBinary = false;  // the server takes our binary data
   bool afterCr = false;       // the last data byte from the server was CR
+  TelnetScan scan = TelnetScan::Data;
+  size_t subnegotiationLength = 0;  // data bytes of the one being received
+  bool muted = false;               // libtelnet's events are being ignored
 };
 
 // Sets the link up and queues the client's own offers.

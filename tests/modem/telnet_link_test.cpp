@@ -83,20 +83,41 @@ TEST_F(TelnetLinkTest, WithoutBinaryModeCrNulIsCr) {
   EXPECT_EQ(replies(), "ATH\r" + Text(1, '\0'));
 }
 
-TEST_F(TelnetLinkTest, MalformedStreamsDoNotStopTheData) {
+TEST_F(TelnetLinkTest, MalformedStreamsShowNothingAndDoNotStopTheData) {
   const Text cases[] = {
-      iac({IAC, SB, 24}) + Text(10000, 'x') + iac({IAC, SE}),  // overlong sub-negotiation
-      iac({IAC, SB, 24, 0, IAC, 'q'}),                         // sub-negotiation cut short
-      iac({IAC, SB, 39, 0, 1, 2, 3, IAC, SE}),                 // environment nobody asked for
-      iac({IAC, SB, 93, 'a', IAC, SE}),                        // unterminated ZMP
-      iac({IAC, 241, IAC, 249, IAC, 246}),                     // NOP, GA, AYT
+      iac({IAC, SB, 24}) + Text(10000, 'x') + iac({IAC, SE}),  // long sub-negotiation
+      iac({IAC, SB, 24}) + Text(17000, 'x') + iac({IAC, SE}),  // longer than libtelnet holds
+      iac({IAC, SB, 24}) + Text(9000, 'y') + iac({IAC, IAC, IAC, IAC}) + "yy" + iac({IAC, SE}),
+      iac({IAC, SB, 31}) + Text(9000, 'z') + iac({IAC, DO, 31}),  // cut off by a command
+      iac({IAC, SB, 24, 0, IAC, 'q'}),                            // sub-negotiation cut short
+      iac({IAC, SB, 39, 0, 1, 2, 3, IAC, SE}),                    // environment nobody asked for
+      iac({IAC, SB, 93, 'a', IAC, SE}),                           // unterminated ZMP
+      iac({IAC, 241, IAC, 249, IAC, 246}),                        // NOP, GA, AYT
       iac({IAC, DO, 0, IAC, DONT, 0, IAC, DO, 0, IAC, DONT, 0}),
   };
-  for (const Text& bad : cases) {
-    receive(bad);
-    replies();
-    EXPECT_EQ(receive("after"), "after");
+  // Whole, and in pieces that split every pair somewhere.
+  for (size_t piece : {size_t(0), size_t(1), size_t(7)}) {
+    for (const Text& bad : cases) {
+      SCOPED_TRACE(testing::Message() << "piece " << piece << ", case of " << bad.size());
+      Text shown;
+      for (size_t at = 0; at < bad.size(); at += piece ? piece : bad.size()) {
+        shown += receive(bad.substr(at, piece ? piece : bad.size()));
+      }
+      EXPECT_EQ(shown, "");
+      replies();
+      EXPECT_EQ(receive("after"), "after");
+    }
   }
+}
+
+TEST_F(TelnetLinkTest, AfterACutSubnegotiationTheNextIsAnswered) {
+  receive(iac({IAC, DO, 24}));
+  replies();
+  // The cut one would ask for the terminal type too; it is dropped unanswered.
+  EXPECT_EQ(receive(iac({IAC, SB, 24, 1}) + Text(20000, 'x') + iac({IAC, SE}) + "A"), "A");
+  EXPECT_EQ(replies(), "");
+  EXPECT_EQ(receive(iac({IAC, SB, 24, 1, IAC, SE}) + "B"), "B");
+  EXPECT_EQ(replies(), iac({IAC, SB, 24, 0}) + "ANSI" + iac({IAC, SE}));
 }
 
 }  // namespace

@@ -83,6 +83,14 @@ void TestBbs::send(const std::string& data) {
 
 void TestBbs::sendRaw(const std::string& bytes) { queue(bytes); }
 
+void TestBbs::sendUrgent(char byte) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    urgentAt_.push_back(outgoing_.size());
+  }
+  queue(std::string(1, byte));
+}
+
 void TestBbs::hangUp() {
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -158,6 +166,7 @@ void TestBbs::run() {
   }
 
   std::string pending;
+  std::vector<size_t> pendingUrgent;  // offsets in pending, in order
   bool closing = false;
   bool shutDown = false;
   while (!stop_) {
@@ -169,6 +178,8 @@ void TestBbs::run() {
     if (!echo.empty()) telnet_send(telnet_, echo.data(), echo.size());
     {
       std::lock_guard<std::recursive_mutex> lock(mutex_);
+      for (size_t at : urgentAt_) pendingUrgent.push_back(pending.size() + at);
+      urgentAt_.clear();
       pending += outgoing_;
       outgoing_.clear();
       closing = hangUpAsked_;
@@ -186,9 +197,17 @@ void TestBbs::run() {
       [[maybe_unused]] ssize_t n = ::read(wake_, &count, sizeof count);
     }
     if (!pending.empty()) {
-      const ssize_t n = ::send(connection, pending.data(), pending.size(), MSG_NOSIGNAL);
+      // An urgent byte goes alone, so it is the one the urgent pointer marks.
+      const bool urgent = !pendingUrgent.empty() && pendingUrgent.front() == 0;
+      const size_t length = urgent                  ? 1
+                            : pendingUrgent.empty() ? pending.size()
+                                                    : pendingUrgent.front();
+      const ssize_t n =
+          ::send(connection, pending.data(), length, MSG_NOSIGNAL | (urgent ? MSG_OOB : 0));
       if (n > 0) {
         pending.erase(0, static_cast<size_t>(n));
+        if (urgent) pendingUrgent.erase(pendingUrgent.begin());
+        for (size_t& at : pendingUrgent) at -= static_cast<size_t>(n);
         std::lock_guard<std::recursive_mutex> lock(mutex_);
         bytesSent_ += n;
       }

@@ -31,6 +31,9 @@ class TestBbs {
   // bytes as they are.
   void send(const std::string& data);
   void sendRaw(const std::string& bytes);
+  // One byte sent as TCP urgent data, in its place after what was queued
+  // before it (as a telnet server sends the IAC of its Synch).
+  void sendUrgent(char byte);
   // Ends the call from the BBS side.
   void hangUp();
 
@@ -61,7 +64,8 @@ class TestBbs {
 
   std::recursive_mutex mutex_;  // libtelnet calls back into onTelnet from onTelnet
   std::condition_variable_any changed_;
-  std::string outgoing_;  // raw bytes waiting for the connection
+  std::string outgoing_;          // raw bytes waiting for the connection
+  std::vector<size_t> urgentAt_;  // offsets in outgoing_ of bytes sent as urgent data
   bool hangUpAsked_ = false;
   std::string received_;
   std::string terminalType_;
