@@ -4,7 +4,6 @@
 
 #include "emulator/display_emulator.h"
 #include "host/error_trap.h"
-#include "host/sim/sim.h"
 #include "host/video.h"
 
 namespace ArtPage {
@@ -21,13 +20,13 @@ bool blank(Cell cell) {
 
 Page render(std::string_view art, int fixedRows) {
   const int rows = fixedRows > 0 ? std::min(fixedRows, kMaxRows) : kMaxRows;
-  Sim::reset();
   Video::Geometry geometry;
   geometry.columns = kColumns;
   geometry.rows = rows;
   geometry.pageSize = static_cast<uint32_t>(rows) * kColumns * 2;
   geometry.pages = 1;
   Video::configure(geometry);
+  ErrorTrap::reset();
   ErrorTrap::setHandler(dropError);
 
   DisplayEmulator::init();

@@ -1,0 +1,43 @@
+// The devices of a host that only draws into its video memory: no serial
+// port, a speaker that sounds nothing and a keyboard that never has a key.
+// The video memory, the console and the error trap are the shared ones.
+#include <cstdio>
+
+#include "host/error_trap.h"
+#include "host/host_error.h"
+#include "host/keyboard.h"
+#include "host/serial_line.h"
+#include "host/speaker.h"
+#include "host/video.h"
+
+namespace SerialLine {
+void open(const Text&) { throw HostError{HostErrorNumber::DeviceUnavailable}; }
+bool dataWaiting() { throw HostError{HostErrorNumber::BadFileNumber}; }
+Text read(int) { throw HostError{HostErrorNumber::BadFileNumber}; }
+void send(const Text&, bool) { throw HostError{HostErrorNumber::BadFileNumber}; }
+void close() {}
+bool isOpen() { return false; }
+}  // namespace SerialLine
+
+namespace Speaker {
+void beep() {}
+void tone(double, double) {}
+void playTune(const Text&) {}
+}  // namespace Speaker
+
+namespace Keyboard {
+std::optional<KeyEvent> poll() { return std::nullopt; }
+bool keyWaiting() { return false; }
+// No key will ever come: waiting for one ends the program.
+KeyEvent wait() { throw ProgramExit{1}; }
+}  // namespace Keyboard
+
+namespace Video {
+// There is no display controller to tell where the cursor is.
+void portWrite(uint16_t, uint8_t) {}
+}  // namespace Video
+
+namespace ErrorTrap {
+// Nobody looks at the screen in memory: the report goes to standard error.
+void reportShown(const Text& report) { std::fprintf(stderr, "%s\n", report.c_str()); }
+}  // namespace ErrorTrap
