@@ -54,8 +54,9 @@ def without_sauce(data):
         comment = data.rfind(b"COMNT")
         if comment >= 0 and comment > len(data) - 64 * 256 - 5:
             data = data[:comment]
-    cut = data.rfind(b"\x1a")
-    if cut >= 0 and cut > len(data) - 2:
+    # orvane-ansi stops at the first end-of-file byte; the terminal draws it.
+    cut = data.find(b"\x1a")
+    if cut >= 0:
         data = data[:cut]
     return data
 

@@ -130,6 +130,8 @@ void clearWindow() {
 void scrollUp() {
   const State& s = theState;
   Video::scrollUp(1, s.attribute, s.winTop - 1, s.winLeft - 1, s.winBottom - 1, s.winRight - 1);
+  // A page with spare rows scrolls by moving in memory.
+  detail::videoBase = Video::memory();
 }
 
 void setCursorTracking(int16_t flag) { theState.cursorTracking = flag ? -1 : 0; }

@@ -14,6 +14,11 @@ struct Geometry {
   int rows = 25;
   uint32_t pageSize = 4096;
   int pages = 8;
+  // Rows of memory kept below a screen of one page. Scrolling that whole page
+  // up then moves where the page starts (memory() changes) instead of moving
+  // its cells; the cells move back to the top once the spare rows are used
+  // up. The viewer's tall page has them; the terminal has none.
+  int spareRows = 0;
 };
 
 // Sets the geometry and clears the memory (blank cells, attribute 7). The
@@ -32,7 +37,8 @@ void setShownPage(int page);
 int shownPage();
 uint16_t crtcIndexPort();  // 0x3D4 in colour, 0x3B4 in monochrome
 
-// The memory of the current mode and its size in bytes.
+// The memory of the current mode and its size in bytes. With spare rows the
+// address changes as the page scrolls: take it again after scrollUp.
 uint8_t* memory();
 uint32_t memorySize();
 

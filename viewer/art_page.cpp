@@ -18,13 +18,16 @@ bool blank(Cell cell) {
   return emptyGlyph && (cell.attr & 0xF0) == 0;
 }
 
-Page render(std::string_view art, int fixedRows) {
-  const int rows = fixedRows > 0 ? std::min(fixedRows, kMaxRows) : kMaxRows;
+Drawing::Drawing(int fixedRows)
+    : fixedRows_(fixedRows), rows_(fixedRows > 0 ? std::min(fixedRows, kMaxRows) : kMaxRows) {
   Video::Geometry geometry;
   geometry.columns = kColumns;
-  geometry.rows = rows;
-  geometry.pageSize = static_cast<uint32_t>(rows) * kColumns * 2;
+  geometry.rows = rows_;
+  geometry.pageSize = static_cast<uint32_t>(rows_) * kColumns * 2;
   geometry.pages = 1;
+  // Art taller than the page scrolls it once a row: spare rows make that
+  // cheap however tall the page is.
+  geometry.spareRows = rows_;
   Video::configure(geometry);
   ErrorTrap::reset();
   ErrorTrap::setHandler(dropError);
@@ -32,20 +35,27 @@ Page render(std::string_view art, int fixedRows) {
   DisplayEmulator::init();
   DisplayEmulator::setCursorTracking(0);
   DisplayEmulator::setMusicEnabled(0);
+  lastRow_ = DisplayEmulator::state().cursorRow;
+}
+
+void Drawing::draw(std::string_view art) {
   const DisplayEmulator::State& emulator = DisplayEmulator::state();
-  int lastRow = emulator.cursorRow;
+  int lastRow = lastRow_;
   for (const char byte : art) {
     DisplayEmulator::putChar(static_cast<uint8_t>(byte));
     lastRow = std::max<int>(lastRow, emulator.cursorRow);
   }
+  lastRow_ = lastRow;
+}
 
+Page Drawing::page() const {
   Page page;
   const uint8_t* memory = Video::memory();
-  page.cells.resize(static_cast<size_t>(rows) * kColumns);
+  page.cells.resize(static_cast<size_t>(rows_) * kColumns);
   for (size_t i = 0; i < page.cells.size(); ++i) page.cells[i] = {memory[2 * i], memory[2 * i + 1]};
-  page.rows = rows;
-  if (fixedRows == 0) {
-    page.rows = lastRow;
+  page.rows = rows_;
+  if (fixedRows_ == 0) {
+    page.rows = lastRow_;
     while (page.rows > 0) {
       const Cell* row = page.row(page.rows - 1);
       if (!std::all_of(row, row + kColumns, blank)) break;

@@ -24,9 +24,22 @@ struct Page {
 // Space, NUL and 255 on a black background, not blinking: nothing shows.
 bool blank(Cell cell);
 
+// The page being drawn; there is one emulator, so one drawing at a time.
 // fixedRows 0: a page of kMaxRows, of which the rows up to the last one the
 // art reached are shown, without trailing blank rows. Otherwise a page of
 // exactly fixedRows (1 to kMaxRows), all shown; taller art scrolls.
-Page render(std::string_view art, int fixedRows);
+class Drawing {
+ public:
+  explicit Drawing(int fixedRows);
+  // The next bytes of the art, as they would arrive on the line.
+  void draw(std::string_view art);
+  // The page as the art so far left it.
+  Page page() const;
+
+ private:
+  int fixedRows_;
+  int rows_;
+  int lastRow_;
+};
 
 }  // namespace ArtPage

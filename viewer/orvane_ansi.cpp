@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "viewer/art_input.h"
 #include "viewer/art_page.h"
 #include "viewer/page_output.h"
-#include "viewer/sauce.h"
 
 namespace {
 
@@ -27,8 +27,9 @@ constexpr const char* kUsage =
     "              as it does on the terminal's 25-row screen\n"
     "  --help      show this help\n"
     "\n"
-    "Without --rows the page grows with the art, up to 1000 rows. A SAUCE\n"
-    "record at the end of the file is not drawn.\n";
+    "Without --rows the page grows with the art, up to 1000 rows. Drawing\n"
+    "stops at the first end-of-file character (26), as DOS TYPE does; a SAUCE\n"
+    "record at the end of the file is never drawn.\n";
 
 struct Options {
   bool cells = false;
@@ -80,25 +81,29 @@ Options parseOptions(int argc, char** argv) {
   return options;
 }
 
-// The whole file (or standard input); false with errno set on failure.
-bool readAll(int fd, std::string& bytes) {
+// Draws the art of the file (or standard input) as it is read; false with
+// errno set when reading fails.
+bool drawInput(int fd, ArtPage::Drawing& drawing) {
+  ArtInput input([&](std::string_view art) { drawing.draw(art); });
   char buffer[65536];
-  for (;;) {
+  while (!input.done()) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got == 0) return true;
-    if (got < 0) {
-      if (errno == EINTR) continue;
+    if (got == 0) {
+      input.finish();
+    } else if (got > 0) {
+      input.take(std::string_view(buffer, static_cast<size_t>(got)));
+    } else if (errno != EINTR) {
       return false;
     }
-    bytes.append(buffer, static_cast<size_t>(got));
   }
+  return true;
 }
 
-bool readInput(const std::string& file, std::string& bytes) {
-  if (file == "-") return readAll(STDIN_FILENO, bytes);
+bool drawFile(const std::string& file, ArtPage::Drawing& drawing) {
+  if (file == "-") return drawInput(STDIN_FILENO, drawing);
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = readAll(fd, bytes);
+  const bool ok = drawInput(fd, drawing);
   const int saved = errno;
   ::close(fd);
   errno = saved;
@@ -109,13 +114,13 @@ bool readInput(const std::string& file, std::string& bytes) {
 
 int main(int argc, char** argv) {
   const Options options = parseOptions(argc, argv);
-  std::string bytes;
-  if (!readInput(options.file, bytes)) {
+  ArtPage::Drawing drawing(options.rows);
+  if (!drawFile(options.file, drawing)) {
     const char* name = options.file == "-" ? "standard input" : options.file.c_str();
     std::fprintf(stderr, "orvane-ansi: cannot read %s: %s\n", name, std::strerror(errno));
     return 1;
   }
-  const ArtPage::Page page = ArtPage::render(Sauce::stripTrailer(bytes), options.rows);
+  const ArtPage::Page page = drawing.page();
   const std::string out =
       options.cells ? PageOutput::cellDump(page) : PageOutput::terminalText(page);
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {

@@ -10,6 +10,7 @@ constexpr size_t kCommentLine = 64;
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr char kEndOfFile = 26;
+static_assert(kMaxTrailer == kRecordSize + kCommentId.size() + 255 * kCommentLine);
 }  // namespace
 
 std::string_view stripTrailer(std::string_view bytes) {

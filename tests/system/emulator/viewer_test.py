@@ -130,6 +130,68 @@ class Height(unittest.TestCase):
         self.assertEqual(result.returncode, 0, result.stderr.decode())
 
 
+def sauce_record(comment_lines=0):
+    record = bytearray(b"SAUCE00" + b"r" * 121)
+    record[104] = comment_lines
+    return bytes(record)
+
+
+class EndOfFile(unittest.TestCase):
+    """Drawing stops at the first end-of-file byte 26, as DOS TYPE does,
+    with or without a SAUCE record after it."""
+
+    CASES = [
+        ("without a record", b"AB\x1a", "AB"),
+        ("text after it", b"AB\x1aCD\r\nEF", "AB"),
+        ("a record after it", b"AB\x1a" + sauce_record(), "AB"),
+        ("two before a record", b"AB\x1a\x1a" + sauce_record(), "AB"),
+        ("a record without one", b"AB" + sauce_record(), "AB"),
+        ("comments and a record", b"AB\x1aCOMNT" + b"c" * 64 + sauce_record(1), "AB"),
+    ]
+
+    def test_cases(self):
+        for name, data, first_row in self.CASES:
+            with self.subTest(name):
+                rows = cells(stdin=data)
+                self.assertEqual(len(rows), 1)
+                self.assertEqual(row_text(rows[0]).rstrip(), first_row)
+
+    def test_art_files_end_at_their_first_end_of_file_byte(self):
+        if not os.path.isdir(ART_DIR):
+            self.skipTest(f"no art folder at {ART_DIR} (a fresh clone has none)")
+        checked = 0
+        for name in sorted(os.listdir(ART_DIR)):
+            if not name.lower().endswith(".ans"):
+                continue
+            path = os.path.join(ART_DIR, name)
+            with open(path, "rb") as f:
+                data = f.read()
+            end = data.find(b"\x1a")
+            if end < 0:
+                continue
+            with self.subTest(name):
+                self.assertEqual(cells(path), cells(stdin=data[:end]))
+            checked += 1
+        self.assertGreater(checked, 0, "no art file has an end-of-file byte")
+
+    def test_a_pipe_left_open_after_the_end(self):
+        # More than any trailer's length follows the 26, and the writer never
+        # closes: the viewer has seen all it will draw and ends.
+        viewer = subprocess.Popen([VIEWER, "--cells"], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            viewer.stdin.write(b"AB\x1a" + b"y" * 20000)
+            viewer.stdin.flush()
+            self.assertEqual(viewer.wait(timeout=20), 0)  # one short row: no full pipe
+            out = viewer.stdout.read()
+        finally:
+            viewer.kill()
+            viewer.wait()
+            for stream in (viewer.stdin, viewer.stdout, viewer.stderr):
+                stream.close()
+        self.assertTrue(out.startswith(b"41:07 42:07 20:07"), out[:40])
+
+
 class Errors(unittest.TestCase):
     def expect_failure(self, result, *words):
         self.assertNotEqual(result.returncode, 0)
