@@ -1,9 +1,6 @@
 # Figures of orvane-ansi: time and peak memory on large and tall inputs.
 #   cmake --build build --target bench_viewer
-find_package(Python3 COMPONENTS Interpreter)
-if(Python3_Interpreter_FOUND)
-  add_custom_target(bench_viewer
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/viewer_bench.py $<TARGET_FILE:orvane-ansi>
-    DEPENDS orvane-ansi
-    USES_TERMINAL)
-endif()
+add_custom_target(bench_viewer
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/viewer_bench.py $<TARGET_FILE:orvane-ansi>
+  DEPENDS orvane-ansi
+  USES_TERMINAL)
