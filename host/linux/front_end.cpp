@@ -16,6 +16,7 @@
 #include "host/console.h"
 #include "host/linux/ascii_glyphs.h"
 #include "host/linux/monotonic.h"
+#include "host/linux/small_window_text.h"
 #include "host/text.h"
 #include "host/video.h"
 
@@ -94,10 +95,9 @@ void drawOutside() {
 
 void showTooSmall() {
   erase();
-  char text[160];
-  snprintf(text, sizeof text, "Orvane needs a window of %d x %d; this one is %d x %d.",
-           screenColumns(), screenRows(), COLS, LINES);
-  mvaddnstr(0, 0, text, COLS);
+  int row = 0;
+  for (const std::string& text : smallWindowText(screenColumns(), screenRows(), COLS, LINES))
+    mvaddnstr(row++, 0, text.c_str(), COLS);
   wnoutrefresh(stdscr);
   doupdate();
 }

@@ -1,6 +1,7 @@
 #include "host/linux/key_decoder.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "host/text.h"
 
@@ -31,6 +32,7 @@ enum class Key : uint8_t {
   Ins,
   Del,
   BackTab,
+  Count,  // the number of keys, not a key
 };
 
 // The PC scan code of each key, plain and with Shift, Ctrl and Alt.
@@ -64,6 +66,7 @@ constexpr Scans kScans[] = {
     {83, 83, 147, 163},    // Del
     {15, 15, 15, 15},      // Shift+Tab
 };
+static_assert(std::size(kScans) == static_cast<size_t>(Key::Count), "one row for every key");
 
 struct FinalKey {
   char final;
@@ -182,8 +185,12 @@ struct Match {
   uint8_t ch = 0;
 };
 
-// Numbers of a parameter text "1;5": the first two, 0 when absent.
-void parameters(const std::string& text, int& first, int& second) {
+// No key has a number this large; a sequence with one is not a key.
+constexpr int kLargestNumber = 9999;
+
+// Numbers of a parameter text "1;5": the first two, 0 when absent. False when
+// one of them is larger than any key's.
+bool parameters(const std::string& text, int& first, int& second) {
   first = 0;
   second = 0;
   int* target = &first;
@@ -193,9 +200,10 @@ void parameters(const std::string& text, int& first, int& second) {
       target = &second;
     } else if (c >= '0' && c <= '9') {
       *target = *target * 10 + (c - '0');
-      if (*target > 9999) *target = 9999;
+      if (*target > kLargestNumber) return false;
     }
   }
+  return true;
 }
 
 // p starts with ESC.
@@ -207,10 +215,17 @@ Match matchSequence(const std::string& p) {
     // ESC O [modifier digits] final
     size_t i = 2;
     while (i < p.size() && p[i] >= '0' && p[i] <= '9') ++i;
-    if (i >= p.size()) return {Outcome::Incomplete};
-    int modifier = i > 2 ? std::atoi(p.substr(2, i - 2).c_str()) : 1;
+    if (i >= p.size()) {
+      if (p.size() >= kMaxSequence) return {Outcome::Swallowed, p.size()};
+      return {Outcome::Incomplete};
+    }
     const char final = p[i];
     m.length = i + 1;
+    int modifier = 1, unused = 0;
+    if (i > 2 && !parameters(p.substr(2, i - 2), modifier, unused)) {
+      m.outcome = Outcome::Swallowed;
+      return m;
+    }
     for (const auto& row : kKeypadChars)
       if (row.final == final) {
         m.outcome = Outcome::Char;
@@ -252,8 +267,8 @@ Match matchSequence(const std::string& p) {
   const std::string params = p.substr(2, paramEnd - 2);
   const bool privateParams = !params.empty() && (params[0] < '0' || params[0] > ';');
   int first, second;
-  parameters(params, first, second);
-  if (!privateParams && paramEnd == i) {
+  const bool numbersFit = parameters(params, first, second);
+  if (!privateParams && paramEnd == i && numbersFit) {
     m.key = final == '~'
                 ? lookupTilde(first)
                 : (first <= 1 ? lookupFinal(kCsiFinals, static_cast<char>(final)) : Key::None);

@@ -84,6 +84,10 @@ const std::vector<Case> kCases = {
      "b",
      {ch('a'), ch('b')}},
     {"broken UTF-8 is dropped", "\xc3x\xff", {ch('x')}},
+    {"numbers larger than any key's make no key",
+     "\x1bO4294967298P\x1b[1;4294967298P\x1b[4294967298~"
+     "z",
+     {ch('z')}},
     {"unknown sequences are dropped whole",
      "\x1b[?1;2c\x1b[99~\x1b[I"
      "x",
@@ -137,13 +141,18 @@ TEST(KeyDecoder, AStaleHalfSequenceBecomesAltAndPlainKeys) {
 }
 
 TEST(KeyDecoder, OverlongSequenceIsDroppedWithoutGrowing) {
-  KeyDecoder d;
-  std::string junk = "\x1b[" + std::string(100, '1');
-  d.feed(junk + "~z", 0);
-  std::vector<KeyEvent> keys;
-  while (auto k = d.take()) keys.push_back(*k);
-  ASSERT_FALSE(keys.empty());
-  EXPECT_EQ(keys.back().ch, 'z');
+  for (const std::string& junk :
+       {"\x1b[" + std::string(100, '1') + "~", "\x1bO" + std::string(100, '1') + "P"}) {
+    // Whole, the sequence is dropped; byte by byte, what comes after the
+    // longest sequence there is counts as keys again.
+    EXPECT_EQ(show(decodeAll(junk + "z", false)), show({ch('z')})) << junk;
+    KeyDecoder d;
+    for (char c : junk + "z") d.feed(std::string(1, c), 0);
+    std::vector<KeyEvent> keys;
+    while (auto k = d.take()) keys.push_back(*k);
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back().ch, 'z') << junk;
+  }
 }
 
 TEST(KeyDecoder, Latin1TerminalBytes) {

@@ -2,6 +2,7 @@
 
 #include "host/linux/ascii_glyphs.h"
 #include "host/linux/cell_style.h"
+#include "host/linux/small_window_text.h"
 
 namespace {
 TEST(CellStyle, PcColoursBecomeCursesPairsAndAttributes) {
@@ -75,5 +76,28 @@ TEST(AsciiGlyphs, LinesShadesAndLettersHavePlainForms) {
     const char c = asciiGlyph(static_cast<uint8_t>(b));
     EXPECT_TRUE(c >= 32 && c < 127) << b;
   }
+}
+TEST(SmallWindowText, FitsAnyWindow) {
+  using Rows = std::vector<std::string>;
+  const struct {
+    int columns, rows;
+    Rows text;
+  } cases[] = {
+      {60, 20, {"Orvane needs a window of 80 x 25; this one is 60 x 20."}},
+      {20, 10, {"Orvane needs a", "window of 80 x 25;", "this one is 20 x 10."}},
+      {12, 3, {"Orvane needs", "80 x 25."}},
+      {7, 1, {"80 x 25"}},
+      {3, 1, {"80x"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(smallWindowText(80, 25, c.columns, c.rows), c.text) << c.columns << "x" << c.rows;
+  // Whatever the size: something, and nothing beyond the window's edges.
+  for (int columns = 1; columns <= 80; ++columns)
+    for (int rows = 1; rows <= 25; ++rows) {
+      const Rows text = smallWindowText(80, 25, columns, rows);
+      ASSERT_FALSE(text.empty());
+      ASSERT_LE(text.size(), static_cast<size_t>(rows));
+      for (const std::string& row : text) ASSERT_LE(row.size(), static_cast<size_t>(columns));
+    }
 }
 }  // namespace

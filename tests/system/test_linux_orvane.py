@@ -157,6 +157,11 @@ class Orvane(unittest.TestCase):
         s.wait_for("marker text")
         s.tmux("resize-window", "-t", "t", "-x", "60", "-y", "20")
         s.wait_for("needs a window of 80 x 25")
+        # However narrow, the message is there whole.
+        s.tmux("resize-window", "-t", "t", "-x", "20", "-y", "10")
+        s.wait_for(lambda x: " ".join(x.split()) ==
+                   "Orvane needs a window of 80 x 25; this one is 20 x 10.",
+                   what="the whole message in 20 columns")
         s.tmux("resize-window", "-t", "t", "-x", "100", "-y", "30")
         shown = s.wait_for("marker text")
         self.assertNotIn("needs a window", shown)
