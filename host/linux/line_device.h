@@ -2,8 +2,11 @@
 // whether received bytes wait (the keyboard's idle wait), and the line's
 // descriptor for a child program that takes the line over.
 #pragma once
+#include <string>
 
 namespace LineDevice {
+// The device a port names: ORVANE_COM1 or ORVANE_COM2, else its default.
+std::string devicePath(int port);
 // Bytes wait in the receive buffer of an open line.
 bool bytesWaiting();
 // The open line's descriptor, -1 when closed; its port 1 or 2.

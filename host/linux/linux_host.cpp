@@ -5,6 +5,8 @@
 #include "host/data_file.h"
 #include "host/host_error.h"
 #include "host/linux/front_end.h"
+#include "host/linux/line_device.h"
+#include "host/linux/own_terminal.h"
 #include "host/linux/speaker_wait.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
@@ -17,6 +19,11 @@ Text untrappedReport;
 }
 
 std::string start() {
+  for (int port : {1, 2}) {
+    const std::string device = LineDevice::devicePath(port);
+    if (namesOwnTerminal(device))
+      return device + " is the terminal Orvane runs in, not a serial line";
+  }
   Termination::installHandlers();
   std::string problem = FrontEnd::start(STDIN_FILENO, STDOUT_FILENO);
   if (!problem.empty()) return problem;

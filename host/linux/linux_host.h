@@ -8,7 +8,7 @@ namespace LinuxHost {
 // Takes over the user's terminal (standard input and output): the screen,
 // raw keys, the signals that end the program. A terminal with fewer than
 // eight colours runs in monochrome video mode 7. Returns an error text when
-// there is no usable terminal.
+// there is no usable terminal or a port names the terminal itself.
 std::string start();
 // Closes the line and the files and leaves the terminal as it was found.
 // Safe on every path and more than once.

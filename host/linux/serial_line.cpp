@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@
 #include "host/linux/line_reader.h"
 #include "host/linux/line_settings.h"
 #include "host/linux/monotonic.h"
+#include "host/linux/own_terminal.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/modem/modem.h"
@@ -50,13 +52,17 @@ Line& openLine() {
   return line;
 }
 
-std::string devicePath(int port) {
+}  // namespace
+
+std::string LineDevice::devicePath(int port) {
   const char* name = port == 1 ? "ORVANE_COM1" : "ORVANE_COM2";
   const char* value = std::getenv(name);
   if (value && *value) return value;
   if (port == 1) return "modem";
   return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
 }
+
+namespace {
 
 bool isModemName(const std::string& path) {
   std::string lower;
@@ -106,6 +112,12 @@ int openTty(const std::string& path, Line& l) {
   if (fd < 0) {
     if (errno == EACCES || errno == EPERM || errno == EROFS)
       raiseHostError(HostErrorNumber::PermissionDenied);
+    raiseHostError(HostErrorNumber::DeviceUnavailable);
+  }
+  // Never the program's own terminal, before any of its settings change.
+  struct stat device {};
+  if (fstat(fd, &device) != 0 || isOwnTerminal(device.st_rdev)) {
+    ::close(fd);
     raiseHostError(HostErrorNumber::DeviceUnavailable);
   }
   termios settings{};
@@ -194,7 +206,7 @@ void open(const Text& deviceText) {
   Line l;
   l.lineSpec = parseDeviceText(deviceText);
   l.port = l.lineSpec.port;
-  const std::string path = devicePath(l.port);
+  const std::string path = LineDevice::devicePath(l.port);
   l.fd = isModemName(path) ? openModem(l.lineSpec) : openTty(path, l);
   if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;

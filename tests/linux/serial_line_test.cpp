@@ -9,6 +9,8 @@
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -153,6 +155,35 @@ TEST(SerialLine, AbsentBusyAndForbiddenDevices) {
     EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }),
               HostErrorNumber::PermissionDenied);
   }
+}
+
+TEST(SerialLine, TheProgramsOwnTerminalIsNeverTheLine) {
+  Pty pty;
+  // A child whose controlling terminal is the pty's slave, as a user's
+  // terminal is the program's: it may not open that as the line by any name.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setsid();
+    const int terminal = open(pty.path().c_str(), O_RDWR);
+    if (terminal < 0 || ioctl(terminal, TIOCSCTTY, 0) != 0) _exit(100);
+    int refused = 0;
+    for (const char* name : {"/dev/tty", pty.path().c_str(), "/proc/self/fd/9"}) {
+      dup2(terminal, 9);
+      setenv("ORVANE_COM1", name, 1);
+      try {
+        SerialLine::open("com1:2400,N,8,1");
+        SerialLine::close();
+      } catch (const HostError& error) {
+        if (error.number == HostErrorNumber::DeviceUnavailable) ++refused;
+      }
+    }
+    _exit(refused);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
 }
 
 struct SettingsCase {

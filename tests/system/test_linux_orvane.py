@@ -1,5 +1,6 @@
 """The real orvane in tmux, with COM1 on a pty held by the test."""
 import os
+import shlex
 import shutil
 import signal
 import sys
@@ -135,6 +136,25 @@ class Orvane(unittest.TestCase):
         s.keys("a")  # keys with no line go nowhere, and nothing breaks
         time.sleep(0.2)
         self.assertTrue(s.alive())
+
+    def test_the_terminal_orvane_runs_in_is_refused_as_the_line(self):
+        folder = tempfile.mkdtemp(prefix="orvane-own-tty-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        # The terminal by its own path, as `tty` names it.
+        by_path = os.path.join(folder, "orvane-on-its-tty")
+        with open(by_path, "w") as f:
+            f.write("#!/bin/sh\nORVANE_COM1=$(tty) exec %s\n" % shlex.quote(ORVANE))
+        os.chmod(by_path, 0o755)
+        for program, com1 in ((ORVANE, "/dev/tty"), (ORVANE, "/proc/self/fd/0"), (by_path, None)):
+            with self.subTest(com1=com1 or "its path"):
+                s = Session(program, com1=com1)
+                try:
+                    self.assertEqual(s.wait_dead(), 1)
+                    shown = " ".join(s.screen().split())
+                    self.assertIn("is the terminal Orvane runs in, not a serial line", shown)
+                    self.assertTrue(s.terminal_as_found())
+                finally:
+                    s.close()
 
     def test_the_far_side_closing_mid_session_is_no_crash(self):
         s = self.start_terminal()
