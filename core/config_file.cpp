@@ -1,52 +1,14 @@
 #include "core/config_file.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdio>
-#include <filesystem>
+
+#include "core/file_replace.h"
 
 namespace {
 std::array<Text*, 7> textFields(TerminalConfig& c) {
   return {&c.speed, &c.port, &c.parity, &c.dataBits, &c.stopBits, &c.downloadPath, &c.initString};
 }
 
-int renameError(int err) {
-  switch (err) {
-    case EACCES:
-    case EPERM:
-      return HostErrorNumber::PermissionDenied;
-    case ENOSPC:
-      return HostErrorNumber::DiskFull;
-    case ENOENT:
-    case ENOTDIR:
-      return HostErrorNumber::PathNotFound;
-    default:
-      return HostErrorNumber::PathFileAccessError;
-  }
-}
-
-// Only a file of our own making goes: never a folder that happens to bear
-// the name.
-void removeTemporary(const Text& name) {
-  std::error_code ignored;
-  if (std::filesystem::is_regular_file(name, ignored)) std::filesystem::remove(name, ignored);
-}
-
-// Closes the channel when the reading or writing between fails, then lets the
-// first error go on.
-template <class F>
-void withChannel(int channel, F&& body) {
-  try {
-    body();
-  } catch (const HostError&) {
-    try {
-      DataFile::close(channel);
-    } catch (const HostError&) {
-    }
-    throw;
-  }
-  DataFile::close(channel);
-}
 }  // namespace
 
 TerminalConfig defaultConfig() {
@@ -81,25 +43,14 @@ void writeConfigRecord(int channel, const TerminalConfig& config) {
 
 void readConfigFile(const Text& name, TerminalConfig& config) {
   DataFile::open(name, DataFile::Mode::Read, kConfigChannel);
-  withChannel(kConfigChannel, [&] { readConfigRecord(kConfigChannel, config); });
+  DataFile::closingAfter(kConfigChannel, [&] { readConfigRecord(kConfigChannel, config); });
 }
 
 void writeConfigFile(const Text& name, const TerminalConfig& config) {
   DataFile::open(name, DataFile::Mode::Write, kConfigChannel);
-  withChannel(kConfigChannel, [&] { writeConfigRecord(kConfigChannel, config); });
+  DataFile::closingAfter(kConfigChannel, [&] { writeConfigRecord(kConfigChannel, config); });
 }
 
 void saveConfigFile(const Text& name, const TerminalConfig& config) {
-  const Text temporary = name + ".tmp";
-  try {
-    writeConfigFile(temporary, config);
-  } catch (const HostError&) {
-    removeTemporary(temporary);
-    throw;
-  }
-  if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-    const int err = errno;
-    removeTemporary(temporary);
-    raiseHostError(renameError(err));
-  }
+  replaceFileWhole(name, [&](const Text& temporary) { writeConfigFile(temporary, config); });
 }

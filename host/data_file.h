@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "host/host_error.h"
 #include "host/text.h"
 
 namespace DataFile {
@@ -19,9 +20,29 @@ void open(const Text& name, Mode mode, int channel);
 // A number outside -32768..32767 raises 6.
 int16_t readNumber(int channel);
 Text readText(int channel);
+// One whole line as it stands, items and quotes untouched, up to a carriage
+// return (with a line feed right after it) or a line feed, which are
+// consumed; 62 when nothing is left. Character 26 ends the file here too.
+Text readLine(int channel);
 // Items separated by commas, numbers in decimal, texts in double quotes,
 // then CR LF.
 void writeRecord(int channel, const std::vector<Item>& items);
 void close(int channel);
 void closeAll();
+
+// Runs `body` on an open channel, then closes it. When the body fails the
+// channel is closed all the same and the body's error goes on.
+template <class F>
+void closingAfter(int channel, F&& body) {
+  try {
+    body();
+  } catch (const HostError&) {
+    try {
+      close(channel);
+    } catch (const HostError&) {
+    }
+    throw;
+  }
+  close(channel);
+}
 }  // namespace DataFile

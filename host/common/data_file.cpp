@@ -176,6 +176,23 @@ Text readText(int number) {
   return item;
 }
 
+Text readLine(int number) {
+  Channel& ch = channel(number, Mode::Read);
+  if (atEnd(ch)) raiseHostError(HostErrorNumber::InputPastEnd);
+  std::string line;
+  while (!atEnd(ch)) {
+    const char c = ch.content[ch.pos];
+    if (c == '\r') {
+      takeLineEnd(ch);
+      break;
+    }
+    ++ch.pos;
+    if (c == '\n') break;
+    line += c;
+  }
+  return line;
+}
+
 void writeRecord(int number, const std::vector<Item>& items) {
   Channel& ch = channel(number, Mode::Write);
   std::string record;

@@ -76,3 +76,19 @@ TEST_F(DataFileTest, OpenErrors) {
   DataFile::close(6);
   EXPECT_EQ(dir.read("w.dat"), "");
 }
+
+TEST_F(DataFileTest, WholeLines) {
+  dir.write("f.dat",
+            "\"a, b\",c\r\n\r\nlone\nend\rlast\x1A"
+            "after");
+  DataFile::open("f.dat", DataFile::Mode::Read, 3);
+  for (const char* line : {"\"a, b\",c", "", "lone", "end", "last"})
+    EXPECT_EQ(DataFile::readLine(3), line);
+  EXPECT_EQ(errorOf([] { DataFile::readLine(3); }), 62);
+  DataFile::close(3);
+  dir.write("g.dat", "no line end");
+  DataFile::open("g.dat", DataFile::Mode::Read, 3);
+  EXPECT_EQ(DataFile::readLine(3), "no line end");
+  EXPECT_EQ(errorOf([] { DataFile::readLine(3); }), 62);
+  DataFile::close(3);
+}
