@@ -1,5 +1,6 @@
 // Line input: the prompt, one edited line, then the item's parsing with
 // "Redo from start" and "Overflow".
+#include <algorithm>
 #include <variant>
 
 #include "host/console.h"
@@ -20,9 +21,9 @@ void eraseLast(Text& line) {
   }
 }
 
-void append(Text& line, const Text& typed) {
+void append(Text& line, const Text& typed, size_t maxLength) {
   for (unsigned char ch : typed) {
-    if (line.size() >= kMaxLine) return;
+    if (line.size() >= maxLength) return;
     line += static_cast<char>(ch);
     writeByte(ch);
   }
@@ -31,8 +32,9 @@ void append(Text& line, const Text& typed) {
 // Printable keys and the soft-key texts go to the end of the line; Backspace
 // erases the last character, Esc the whole line, Enter ends it; other
 // extended keys are ignored.
-Text editLine() {
+Text editLine(const Text& initial = Text(), size_t maxLength = kMaxLine) {
   Text line;
+  append(line, initial, maxLength);
   for (;;) {
     KeyEvent key = Keyboard::wait();
     if (key.ch == 13) break;
@@ -41,9 +43,9 @@ Text editLine() {
     } else if (key.ch == 27) {
       while (!line.empty()) eraseLast(line);
     } else if (key.ch >= 32 || key.ch == 9) {
-      append(line, Text(1, key.ch == 9 ? ' ' : static_cast<char>(key.ch)));
+      append(line, Text(1, key.ch == 9 ? ' ' : static_cast<char>(key.ch)), maxLength);
     } else if (key.ch == 0 && key.scan >= ScanCode::F1 && key.scan <= ScanCode::F8) {
-      append(line, takeSoftKeyText(key.scan - ScanCode::F1 + 1));
+      append(line, takeSoftKeyText(key.scan - ScanCode::F1 + 1), maxLength);
     }
   }
   print("", true);
@@ -58,6 +60,11 @@ Text readLineText(const Text& prompt) {
     if (auto* text = std::get_if<Text>(&parsed)) return *text;
     print("Redo from start", true);
   }
+}
+
+Text readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
+  print(prompt, false);
+  return editLine(initial.substr(0, std::min(maxLength, kMaxLine)), std::min(maxLength, kMaxLine));
 }
 
 int16_t readLineNumber(const Text& prompt) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "host/host_error.h"
 #include "host/sim/sim.h"
 #include "host/video.h"
@@ -157,4 +160,39 @@ TEST_F(ConsoleTest, ReadLineOverflowEscapeAndSoftKeys) {
   EXPECT_EQ(Console::readLineText("Init:"), "a, b");
   Sim::keysAt(0, "\r");
   EXPECT_EQ(Console::readLineText(""), "") << "empty input";
+}
+
+TEST_F(ConsoleTest, ReadLineAsTypedStartsFromATextAndStopsAtItsLength) {
+  struct Case {
+    const char* initial;
+    size_t maxLength;
+    std::vector<KeyEvent> keys;
+    const char* result;
+    const char* shown;
+  };
+  const KeyEvent bs{8, 0}, esc{27, 0}, enter{13, 0};
+  auto typed = [](const char* text) {
+    std::vector<KeyEvent> keys;
+    for (const char* p = text; *p; ++p) keys.push_back(KeyEvent{static_cast<uint8_t>(*p), 0});
+    return keys;
+  };
+  auto join = [](std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Case cases[] = {
+      {"Old BBS", 24, {enter}, "Old BBS", "Name:Old BBS  "},
+      {"Old BBS", 24, join({bs, bs, bs}, join(typed("New, \"x\""), {enter})), "Old New, \"x\"",
+       "Name:Old New, \"x\"  "},
+      {"Old BBS", 24, join({esc}, join(typed("Fresh"), {enter})), "Fresh", "Name:Fresh   "},
+      {"", 5, join(typed("1234567"), {enter}), "12345", "Name:12345  "},
+      {"too long already", 3, {enter}, "too", "Name:too  "},
+  };
+  for (const Case& c : cases) {
+    Sim::reset();
+    for (const KeyEvent& key : c.keys) Sim::keyAt(0, key);
+    EXPECT_EQ(Console::readLineAsTyped("Name:", c.initial, c.maxLength), c.result) << c.initial;
+    EXPECT_EQ(row(1, 1, static_cast<int>(strlen(c.shown))), c.shown) << c.initial;
+    EXPECT_EQ(Console::cursorRow(), 2);
+  }
 }
