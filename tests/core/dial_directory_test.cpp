@@ -1,0 +1,155 @@
+// The dial.dir file: one entry a line, written whole or not at all, read
+// forgivingly with damaged lines counted, and entries looked up by name.
+#include "core/dial_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "host/data_file.h"
+#include "host/host_error.h"
+#include "host/sim/sim.h"
+#include "tests/support/host_error_of.h"
+
+namespace {
+
+class DialDirectoryFile : public ::testing::Test {
+ protected:
+  void SetUp() override { Sim::reset(); }
+  TempDir dir;
+};
+
+const std::vector<DialEntry> kTwo = {
+    {"Lighthouse BBS", "bbs.example.org:2323", "telnet, evenings"},
+    {"Harbour", "555-0100", ""},
+};
+const std::string kTwoBytes =
+    "\"Lighthouse BBS\",\"bbs.example.org:2323\",\"telnet, evenings\"\r\n"
+    "\"Harbour\",\"555-0100\",\"\"\r\n";
+
+TEST_F(DialDirectoryFile, SavesEachEntryAsOneLineAndReadsItBack) {
+  saveDialDirectory("dial.dir", kTwo);
+  EXPECT_EQ(dir.read("dial.dir"), kTwoBytes);
+  const DialDirectory back = readDialDirectory("dial.dir");
+  EXPECT_EQ(back.entries, kTwo);
+  EXPECT_EQ(back.skipped, 0);
+  EXPECT_FALSE(dir.exists("dial.dir.tmp"));
+  saveDialDirectory("dial.dir", {});
+  EXPECT_EQ(dir.read("dial.dir"), "");
+}
+
+TEST_F(DialDirectoryFile, OneLineAsAnEntry) {
+  const std::string name24(24, 'n'), number60(60, '9'), comments40(40, 'c');
+  struct Case {
+    std::string line;
+    std::optional<DialEntry> entry;
+  };
+  const Case cases[] = {
+      {"\"A\",\"1\",\"c\"", DialEntry{"A", "1", "c"}},
+      {"  \"A, B\" , \" 1 \",  \"\"  ", DialEntry{"A, B", " 1 ", ""}},
+      {"Plain BBS, 555-0100 ,note", DialEntry{"Plain BBS", "555-0100", "note"}},
+      {"BBS one,555-0100", DialEntry{"BBS one", "555-0100", ""}},
+      {"\"" + name24 + "\",\"" + number60 + "\",\"" + comments40 + "\"",
+       DialEntry{name24, number60, comments40}},
+      {"\"" + name24 + "n\",\"1\",\"\"", std::nullopt},
+      {"\"A\",\"" + number60 + "9\",\"\"", std::nullopt},
+      {"\"A\",\"1\",\"" + comments40 + "c\"", std::nullopt},
+      {"\"A\",\"1\",\"c", std::nullopt},          // a quote never closed
+      {"\"A\"x,\"1\",\"c\"", std::nullopt},       // something after a closing quote
+      {"\"A\",\"1\",\"c\",\"d\"", std::nullopt},  // four items
+      {"\"A\"", std::nullopt},
+      {"\"\",\"1\",\"c\"", std::nullopt},  // no name
+      {"\"   \",\"1\",\"c\"", std::nullopt},
+      {"\"A\",\"\",\"c\"", std::nullopt},     // nothing to dial
+      {"A\"B,1,c", std::nullopt},             // a quote inside a field
+      {"\"A\tB\",\"1\",\"\"", std::nullopt},  // a control character
+      {std::string("\"A\",\"1\x1b[2J\",\"\""), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseDialEntry(c.line), c.entry) << c.line;
+}
+
+std::string manyEntries(int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i)
+    bytes += "\"BBS " + std::to_string(i) + "\",\"host" + std::to_string(i) + "\",\"\"\r\n";
+  return bytes;
+}
+
+TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
+  std::string garbage;
+  for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+  garbage.erase(std::remove(garbage.begin(), garbage.end(), '\x1a'), garbage.end());
+  const std::string good = "\"Good\",\"555-0100\",\"\"\r\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t entries;
+    int skipped;  // negative: at least that many
+  };
+  const Case cases[] = {
+      {"missing quote", good + "\"Bad,\"1\",\"\"\r\n" + good, 2, 1},
+      {"a line of 10,000 characters", good + std::string(10000, 'x') + "\r\n" + good, 2, 1},
+      {"a quoted line of 10,000 characters", "\"" + std::string(10000, 'y') + "\",\"1\",\"\"\n", 0,
+       1},
+      {"binary garbage", garbage, 0, -1},
+      {"garbage around good lines", good + garbage + "\r\n" + good, 2, -1},
+      {"300 entries", manyEntries(300), 300, 0},
+      {"more than 999 entries", manyEntries(1002), 999, 3},
+      {"blank lines and bare line feeds", "\r\n  \r\n" + good + "\n\n" + good, 2, 0},
+      {"a last line without its line end", good + "\"Last\",\"1\",\"x\"", 2, 0},
+      {"character 26 ends the file", good + "\x1a" + good, 1, 0},
+      {"empty", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    dir.write("dial.dir", c.bytes);
+    const DialDirectory d = readDialDirectory("dial.dir");
+    EXPECT_EQ(d.entries.size(), c.entries) << c.what;
+    if (c.skipped >= 0)
+      EXPECT_EQ(d.skipped, c.skipped) << c.what;
+    else
+      EXPECT_GE(d.skipped, -c.skipped) << c.what;
+    for (const DialEntry& e : d.entries) EXPECT_TRUE(validDialEntry(e)) << c.what;
+  }
+  // The channel is free after every read.
+  EXPECT_NO_THROW(DataFile::open("other", DataFile::Mode::Write, kDialDirectoryChannel));
+  DataFile::close(kDialDirectoryChannel);
+}
+
+TEST_F(DialDirectoryFile, MissingFileIsEmptyAndAnUnreadableOneIsAnError) {
+  const DialDirectory none = readDialDirectory("dial.dir");
+  EXPECT_TRUE(none.entries.empty());
+  EXPECT_EQ(none.skipped, 0);
+  std::filesystem::create_directory(dir.path() + "/dial.dir");
+  EXPECT_NE(errorOf([] { readDialDirectory("dial.dir"); }), 0);
+}
+
+TEST_F(DialDirectoryFile, AFailedSaveLeavesTheOldFile) {
+  dir.write("dial.dir", kTwoBytes);
+  // A folder where the new file would be written.
+  std::filesystem::create_directory(dir.path() + "/dial.dir.tmp");
+  EXPECT_NE(errorOf([] { saveDialDirectory("dial.dir", {{"New", "1", ""}}); }), 0);
+  EXPECT_EQ(dir.read("dial.dir"), kTwoBytes);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/dial.dir.tmp"));
+}
+
+TEST_F(DialDirectoryFile, EntriesAreFoundByNameWhateverTheCase) {
+  EXPECT_EQ(findDialEntry(kTwo, "lighthouse bbs"), kTwo[0]);
+  EXPECT_EQ(findDialEntry(kTwo, " HARBOUR  "), kTwo[1]);
+  EXPECT_EQ(findDialEntry(kTwo, "Harbou"), std::nullopt);
+  EXPECT_EQ(findDialEntry({}, "x"), std::nullopt);
+  dir.write("dial.dir", kTwoBytes);
+  EXPECT_EQ(lookUpDialEntry("dial.dir", "harbour"), kTwo[1]);
+  std::filesystem::remove(dir.path() + "/dial.dir");
+  EXPECT_EQ(lookUpDialEntry("dial.dir", "harbour"), std::nullopt);
+  std::filesystem::create_directory(dir.path() + "/dial.dir");
+  EXPECT_EQ(lookUpDialEntry("dial.dir", "harbour"), std::nullopt);
+}
+
+TEST_F(DialDirectoryFile, LivesInTheFolderOfTheConfigurationFile) {
+  EXPECT_EQ(dialDirectoryPathBeside("qxcfg.dat"), "dial.dir");
+  EXPECT_EQ(dialDirectoryPathBeside("conf/qxcfg.dat"), "conf/dial.dir");
+  EXPECT_EQ(dialDirectoryPathBeside("/home/u/.orvane/my.cfg"), "/home/u/.orvane/dial.dir");
+  EXPECT_EQ(dialDirectoryPath(), "dial.dir");
+}
+
+}  // namespace
