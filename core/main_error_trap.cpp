@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/dial_directory.h"
 #include "core/screens.h"
 #include "host/clock.h"
 #include "host/console.h"
@@ -12,8 +13,6 @@ namespace {
 
 constexpr int kNoticeTop = 9;
 constexpr int kNoticeColumn = 25;
-constexpr int kDirectoryChannel = 6;
-constexpr const char* kDirectoryFile = "dial.dir";
 
 const std::array<Text, 5>& noticeRows() {
   static const std::array<Text, 5> rows = {
@@ -44,21 +43,35 @@ void printNotice(int foreground, int background) {
 }
 
 // Creates the file empty when it does not exist; an existing one is kept.
-void createDirectoryFile() {
+void createDirectoryFile(const Text& path) {
   try {
-    DataFile::open(kDirectoryFile, DataFile::Mode::Read, kDirectoryChannel);
+    DataFile::open(path, DataFile::Mode::Read, kDialDirectoryChannel);
   } catch (const HostError& error) {
     if (error.number != HostErrorNumber::FileNotFound) return;
-    dropErrors([] { DataFile::open(kDirectoryFile, DataFile::Mode::Write, kDirectoryChannel); });
+    dropErrors([&] { DataFile::open(path, DataFile::Mode::Write, kDialDirectoryChannel); });
   }
-  dropErrors([] { DataFile::close(kDirectoryChannel); });
+  dropErrors([] { DataFile::close(kDialDirectoryChannel); });
+}
+
+// A file that cannot be read counts as empty.
+bool directoryEmpty(const Text& path) {
+  try {
+    return readDialDirectory(path).entries.empty();
+  } catch (const HostError&) {
+    return true;
+  }
 }
 
 [[noreturn]] void fileNotFound() {
-  printNotice(14, 1);
-  dropErrors([] { Clock::pause(2); });
-  printNotice(0, 0);
-  createDirectoryFile();
+  const Text path = dialDirectoryPath();
+  // The notice tells a first-time user why the directory comes up; with
+  // entries in it the directory itself is the news.
+  if (directoryEmpty(path)) {
+    printNotice(14, 1);
+    dropErrors([] { Clock::pause(2); });
+    printNotice(0, 0);
+  }
+  createDirectoryFile(path);
   // Done with this error: a later one is handled like any other.
   ErrorTrap::resumeNext();
   throw GoTo{Screen::DialingDirectory};

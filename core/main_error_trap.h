@@ -2,7 +2,8 @@
 #pragma once
 
 // "File not found" (which only the reading of the configuration file at
-// start-up can raise): a notice, an empty "dial.dir" when there is none, and
-// on to the dialing-directory screen by throwing GoTo. Every other error:
+// start-up can raise): the "Directory Empty!!!" notice when the directory
+// has no entries, an empty "dial.dir" when there is none, and on to the
+// dialing-directory screen by throwing GoTo. Every other error:
 // resume with the step after the failed one.
 void mainErrorTrap();

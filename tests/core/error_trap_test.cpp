@@ -118,7 +118,8 @@ TEST_F(ErrorTrapTest, FailedStepStoresNothing) {
 
 TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal) {
   Sim::keysAt(0, " ");
-  const Sim::Micros later = 20 * Sim::kSecond;
+  const Sim::Micros leave = 5 * Sim::kSecond, later = 20 * Sim::kSecond;
+  Sim::keysAt(leave, "x");  // out of the directory
   Sim::keysAt(later, "atdt");
   Sim::lineBytesAt(later, "\r\n\r\nCONNECT");
   run();
@@ -128,11 +129,9 @@ TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal)
   EXPECT_EQ(Program::config, defaultConfig());
   ASSERT_EQ(Sim::lineEvents().size(), 1u);
   EXPECT_EQ(Sim::lineEvents()[0].what, "open com1:2400,N,8,1,RB3072");
-  // The notice (2 s), the directory (3 s and 1 s), then the opening.
-  const Sim::Micros opened = Sim::ticks(36) + Sim::ticks(55) + Sim::ticks(18);
-  EXPECT_EQ(Sim::lineEvents()[0].at, opened);
+  EXPECT_EQ(Sim::lineEvents()[0].at, leave);
   EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\ratdt");  // no "ATE1" from the directory
-  EXPECT_EQ(Sim::sent()[0].at, opened + Sim::ticks(18));
+  EXPECT_EQ(Sim::sent()[0].at, leave + Sim::ticks(18));
   EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |ANSI|"));
   EXPECT_TRUE(cellsAre(0, 3, 1, "CONNECT"));
   EXPECT_EQ(CoreTest::ScreenLog::count(Screen::DialingDirectory), 1);
@@ -142,11 +141,49 @@ TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal)
 
 TEST_F(ErrorTrapTest, WithoutConfigurationFileTheDirectoryFollowsTheNotice) {
   Sim::keysAt(0, " ");
-  Sim::stopAt(Sim::ticks(36) + Sim::kSecond);  // inside the directory's first pause
+  Sim::stopAt(Sim::ticks(36) + Sim::kSecond);  // the directory waits for a key
   run();
   EXPECT_TRUE(cellsAre(0, 2, 3, "Orvane Dialing Directory"));
-  EXPECT_TRUE(cellsAre(0, 10, 25, "│  Not available in this  │", 0x5D));
+  EXPECT_TRUE(cellsAre(0, 5, 3, "No entries: press A to add one."));
+  EXPECT_TRUE(cellsAre(0, 10, 1, "│" + std::string(78, ' ') + "│"));  // no notice over it
   EXPECT_FALSE(SerialLine::isOpen());
+}
+
+// A first-time user adds a BBS and dials it: the number waits until start-up
+// has opened the line and sent the modem strings.
+TEST_F(ErrorTrapTest, FirstStartDialsAnEntryAddedInTheDirectory) {
+  Sim::keysAt(0, " ");
+  const Sim::Micros add = 5 * Sim::kSecond;
+  Sim::keysAt(add, "A");
+  Sim::keysAt(add + Sim::kSecond, "Lighthouse\r127.0.0.1:2323\rtelnet\r");
+  const Sim::Micros dial = add + 2 * Sim::kSecond;
+  Sim::keysAt(dial, "\r");
+  run();
+  EXPECT_EQ(dir().read("dial.dir"), "\"Lighthouse\",\"127.0.0.1:2323\",\"telnet\"\r\n");
+  ASSERT_EQ(Sim::lineEvents().size(), 1u);
+  EXPECT_EQ(Sim::lineEvents()[0].at, dial);
+  EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\rATDT127.0.0.1:2323\r");
+  EXPECT_TRUE(Program::pendingDial.empty());
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+}
+
+// With entries in dial.dir there is no "Directory Empty!!!" and no pause.
+TEST_F(ErrorTrapTest, FirstStartWithEntriesGoesStraightToThem) {
+  dir().write("dial.dir", "\"Harbour\",\"555-0100\",\"\"\r\n");
+  Sim::keysAt(0, " ");
+  Sim::stopAt(Sim::kSecond);
+  run();
+  EXPECT_TRUE(cellsAre(0, 5, 6, "Harbour"));
+  EXPECT_TRUE(cellsAre(0, 10, 1, "│" + std::string(78, ' ') + "│"));
+
+  TearDown();
+  SetUp();
+  dir().write("dial.dir", "\"Harbour\",\"555-0100\",\"\"\r\n");
+  Sim::keysAt(0, " ");
+  Sim::keysAt(Sim::kSecond, "\r");
+  run();
+  EXPECT_EQ(Sim::lineEvents().at(0).at, Sim::kSecond);
+  EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\rATDT555-0100\r");
 }
 
 }  // namespace
