@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "app/directory_lookup.h"
+#include "core/dial_directory.h"
 #include "host/modem/dial_string.h"
 
 namespace {
@@ -19,12 +19,6 @@ bool modemDials(const std::string& hostAndPort) {
 }
 }  // namespace
 
-Text directoryFileBeside(const Text& configFile) {
-  const size_t slash = configFile.rfind('/');
-  if (slash == Text::npos) return "dial.dir";
-  return configFile.substr(0, slash + 1) + "dial.dir";
-}
-
 std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
                                       Text& dial) {
   if (startsWithNoCase(address, "telnet://")) {
@@ -36,8 +30,8 @@ std::optional<Problem> resolveAddress(const std::string& address, const Text& di
   }
   if (address.find("://") != std::string::npos)
     return Problem{address + ": only telnet:// addresses can be dialled", kAddressForms};
-  if (auto number = directoryNumber(directoryFile, cp437(address))) {
-    dial = *number;
+  if (auto entry = lookUpDialEntry(directoryFile, cp437(address))) {
+    dial = entry->number;
     return std::nullopt;
   }
   if (address.find(':') != std::string::npos && modemDials(address)) {

@@ -8,10 +8,6 @@
 inline constexpr const char* kAddressForms =
     "Give telnet://host[:port], host:port or the name of a dialing-directory entry.";
 
-// The dialing directory beside the configuration file (empty for qxcfg.dat
-// in the current folder).
-Text directoryFileBeside(const Text& configFile);
-
 // `address` as typed (UTF-8) to the text that follows ATDT:
 //   telnet://host[:port]  host[:port]
 //   NAME                  the number of the directory entry NAME (any letter case)

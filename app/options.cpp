@@ -2,6 +2,7 @@
 
 #include "app/address.h"
 #include "app/version.h"
+#include "core/dial_directory.h"
 
 namespace {
 const Option* longOption(const std::string& name) {
@@ -151,7 +152,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
          kAddressForms});
   if (!operands.empty()) {
     result.run.address = operands[0];
-    const Text directory = directoryFileBeside(result.run.choices.configFile);
+    const Text directory = dialDirectoryPathBeside(result.run.choices.configFile);
     if (auto problem = resolveAddress(result.run.address, directory, result.run.choices.dial))
       return failed(*problem);
   }
