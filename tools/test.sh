@@ -1,7 +1,8 @@
 #!/bin/sh
-# Sets up, builds and runs every test: a plain build, then the same tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz
-# target for a bounded time on its seed corpus.
+# Sets up, builds and runs every test: a plain build, the Debian package
+# built, installed, run and removed, then the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# a bounded time on its seed corpus.
 #   --quick   the plain build's tests only
 set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,6 +18,9 @@ echo "== Plain build and tests ($(date +%T))"
 "$top/tools/build.sh" "$top/build"
 (cd "$top/build" && ctest --output-on-failure -j "$jobs")
 [ "$quick" = yes ] && exit 0
+
+echo "== Debian package: build, install, run, remove ($(date +%T))"
+"$top/tools/package_check.sh" "$top/build"
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer ($(date +%T))"
 # -O1 with line tables only: quick to build, still readable reports.

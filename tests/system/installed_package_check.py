@@ -1,0 +1,44 @@
+"""The installed package: /usr/bin/orvane --version, orvane-ansi on a small
+file, and a short session of /usr/bin/orvane in tmux (the splash screen, a
+key, the terminal with the line open, F7). Run by tools/package_check.sh once
+the package is installed."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from orvane_session import Session, status_row  # noqa: E402
+
+
+class InstalledPackage(unittest.TestCase):
+    def test_version(self):
+        result = subprocess.run(["/usr/bin/orvane", "--version"], stdin=subprocess.DEVNULL,
+                                capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith("Orvane 0.95 Beta\n"), result.stdout)
+
+    def test_orvane_ansi_on_a_small_file(self):
+        with tempfile.NamedTemporaryFile(suffix=".ans") as art:
+            art.write(b"\x1b[1;33mHi\x1b[0m there\r\n")
+            art.flush()
+            result = subprocess.run(["/usr/bin/orvane-ansi", "--cells", art.name],
+                                    capture_output=True)
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith(b"48:0e 69:0e 20:07 74:07"), result.stdout[:40])
+
+    def test_a_short_session(self):
+        s = Session("/usr/bin/orvane")
+        self.addCleanup(s.close)
+        s.wait_for("Press Any Key")
+        s.keys("x")
+        s.wait_line_opened()
+        s.wait_for(lambda x: status_row(x).startswith(" Echo ON"), what="the status line")
+        s.keys("F7")
+        self.assertEqual(s.wait_dead(), 0)
+        self.assertTrue(s.terminal_as_found())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
