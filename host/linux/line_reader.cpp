@@ -23,6 +23,7 @@ int device = -1;
 int control = -1;  // eventfd: stop, pause and room requests
 ReceiveBuffer* target = nullptr;
 bool overrunCounts = false;
+bool marked = false;
 MarkedInput marks;
 
 std::atomic<bool> stopping{false};
@@ -86,7 +87,7 @@ bool readOnce(int& knownOverruns) {
     return true;
   }
   pollfd p[2] = {{device, POLLIN, 0}, {control, POLLIN, 0}};
-  if (poll(p, 2, -1) < 0) return errno == EINTR;
+  if (poll(p, 2, -1) < 0) return errno == EINTR || errno == EAGAIN;
   if (p[1].revents & POLLIN) {
     drainControl();
     return true;
@@ -96,12 +97,12 @@ bool readOnce(int& knownOverruns) {
   uint8_t bytes[4096];
   const ssize_t n = read(device, bytes, room < sizeof bytes ? room : sizeof bytes);
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
-  if (n <= 0) {
-    vanish();
-    return false;
+  if (n <= 0) return false;
+  size_t kept = static_cast<size_t>(n);
+  if (marked) {
+    kept = marks.decode(bytes, kept);
+    if (marks.takeErrors()) target->recordError(HostErrorNumber::DeviceIoError);
   }
-  const size_t kept = marks.decode(bytes, static_cast<size_t>(n));
-  if (marks.takeErrors()) target->recordError(HostErrorNumber::DeviceIoError);
   if (overrunCounts) {
     const int now = overruns();
     if (now != knownOverruns) target->recordError(HostErrorNumber::CommBufferOverflow);
@@ -117,15 +118,18 @@ void run() {
   int knownOverruns = overrunCounts ? overruns() : 0;
   while (!stopping && readOnce(knownOverruns)) {
   }
+  // Whatever ended the reading, nothing will be read again.
+  if (!stopping) vanish();
 }
 }  // namespace
 
-void start(int fd, ReceiveBuffer& buffer, bool countsOverruns) {
+void start(const Device& line, ReceiveBuffer& buffer) {
   stop();
   if (control < 0) control = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  device = fd;
+  device = line.fd;
   target = &buffer;
-  overrunCounts = countsOverruns;
+  overrunCounts = line.countsOverruns;
+  marked = line.marksErrors;
   marks.reset();
   stopping = false;
   pauseAsked = false;

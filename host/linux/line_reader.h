@@ -10,8 +10,14 @@
 #include "host/receive_buffer.h"
 
 namespace LineReader {
-// fd stays owned by the caller; `countsOverruns`: TIOCGICOUNT works on it.
-void start(int fd, ReceiveBuffer& buffer, bool countsOverruns);
+struct Device {
+  int fd = -1;  // stays owned by the caller
+  // The tty was set to mark errors (PARMRK): 255 255 is a 255, 255 0 x an
+  // error. Any other device's bytes are all data.
+  bool marksErrors = false;
+  bool countsOverruns = false;  // TIOCGICOUNT works on it
+};
+void start(const Device& device, ReceiveBuffer& buffer);
 // Ends the thread (waits for it). Harmless when not running.
 void stop();
 // While paused the thread does not touch the device.

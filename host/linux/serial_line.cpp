@@ -40,7 +40,8 @@ struct Line {
   int fd = -1;
   int port = 1;
   bool isTty = false;
-  bool modemLines = false;  // TIOCMGET works: DSR and CTS are real
+  bool modemLines = false;   // TIOCMGET works: DSR and CTS are real
+  bool marksErrors = false;  // the tty took PARMRK: received bytes carry marks
   bool vanishRaised = false;
   DeviceSpec lineSpec;
 };
@@ -135,6 +136,7 @@ int openTty(const std::string& path, Line& l) {
   int bits = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd, TIOCMBIS, &bits);
   l.isTty = true;
+  l.marksErrors = tcgetattr(fd, &settings) == 0 && (settings.c_iflag & PARMRK);
   l.modemLines = modemState(fd) >= 0;
   return fd;
 }
@@ -217,7 +219,7 @@ void open(const Text& deviceText) {
   buffer.reset(static_cast<size_t>(l.lineSpec.receiveBuffer));
   l.open = true;
   line = l;
-  LineReader::start(line.fd, buffer, line.isTty && countsOverruns(line.fd));
+  LineReader::start({line.fd, line.marksErrors, line.isTty && countsOverruns(line.fd)}, buffer);
 }
 
 bool dataWaiting() {

@@ -2,14 +2,17 @@
 // modem would, and names the slave side in ORVANE_COM1.
 #include "host/serial_line.h"
 
+#include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -290,6 +293,30 @@ TEST(SerialLine, AVanishedDeviceRecords57OnceAndCountsAsClosed) {
   EXPECT_EQ(errorOf([] { SerialLine::dataWaiting(); }), HostErrorNumber::BadFileNumber);
 }
 
+TEST(SerialLine, AReaderThatCanNoLongerPollCountsTheLineGoneOnce) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  const int fd = LineDevice::fd();
+  ASSERT_GE(fd, 0);
+  // The descriptor goes away under the reader; the next byte wakes its poll,
+  // which then refuses the descriptor.
+  close(fd);
+  pty.send("x");
+  for (int i = 0; i < 400 && SerialLine::isOpen(); ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_FALSE(SerialLine::isOpen());
+  ASSERT_TRUE(SerialLine::dataWaiting());
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::DeviceIoError);
+  EXPECT_FALSE(SerialLine::dataWaiting());
+  // Closing the line closes this stand-in rather than a number reused since.
+  const int standIn = open("/dev/null", O_RDONLY);
+  ASSERT_GE(standIn, 0);
+  if (standIn != fd) {
+    dup2(standIn, fd);
+    close(standIn);
+  }
+  SerialLine::close();
+}
+
 TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
   Pty pty;
   SerialLine::open("com1:2400,N,8,1");
@@ -329,5 +356,58 @@ TEST(SerialLine, TheVirtualModemIsADeviceWithoutModemLines) {
   SerialLine::close();
   EXPECT_FALSE(SerialLine::isOpen());
   unsetenv("ORVANE_COM1");
+}
+
+// Reads from the line until `wanted` has arrived or 5 s have passed.
+Text readUntil(const Text& wanted) {
+  Text got;
+  auto end = std::chrono::steady_clock::now() + 5s;
+  while (got.find(wanted) == Text::npos && std::chrono::steady_clock::now() < end) {
+    if (SerialLine::dataWaiting())
+      got += SerialLine::read(1);
+    else
+      std::this_thread::sleep_for(1ms);
+  }
+  return got;
+}
+
+TEST(SerialLine, TheVirtualModemPassesEveryByteValueAsData) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  // The modem never marks errors: 255 alone, 255 0 x and 255 255 are all
+  // plain bytes.
+  std::string payload;
+  for (int b = 0; b < 256; ++b) payload += static_cast<char>(b);
+  payload += std::string("\xff\0x\xff\xff\xff", 6);
+  payload += "end";
+  std::thread server([&] {
+    const int call = accept(listener, nullptr, nullptr);
+    if (call < 0) return;
+    [[maybe_unused]] ssize_t n = write(call, payload.data(), payload.size());
+    char rest[64];
+    while (read(call, rest, sizeof rest) > 0) {
+    }
+    close(call);
+  });
+  setenv("ORVANE_COM1", "modem", 1);
+  SerialLine::open("com1:2400,N,8,1,RB3072");
+  SerialLine::send("ATDT=127.0.0.1:" + std::to_string(ntohs(address.sin_port)), true);
+  const Text got = readUntil("end");
+  SerialLine::close();
+  server.join();
+  close(listener);
+  unsetenv("ORVANE_COM1");
+  const size_t connect = got.find("CONNECT");
+  ASSERT_NE(connect, Text::npos) << got;
+  const size_t start = got.find('\0', connect);
+  ASSERT_NE(start, Text::npos);
+  EXPECT_EQ(got.substr(start), payload);
 }
 }  // namespace
