@@ -6,9 +6,11 @@
 #include <exception>
 
 #include "app/options.h"
+#include "app/run_options.h"
 #include "core/screens.h"
 #include "host/host_error.h"
 #include "host/linux/linux_host.h"
+#include "host/linux/own_terminal.h"
 #include "menus/screen_table.h"
 
 namespace {
@@ -35,6 +37,15 @@ int main(int argc, char** argv) {
     std::fputs(commandLine.out.c_str(), stdout);
     std::fputs(commandLine.err.c_str(), stderr);
     return commandLine.status;
+  }
+  // Only the Linux host knows which terminal the program runs in.
+  const std::string& line = commandLine.run.line;
+  if (!line.empty() && namesOwnTerminal(line)) {
+    std::fputs(problemText({"--line " + line + ": the terminal Orvane runs in, not a serial line",
+                            kLineHint})
+                   .c_str(),
+               stderr);
+    return 2;
   }
   applyInvocation(commandLine.run);
   const std::string problem = LinuxHost::start();

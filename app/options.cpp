@@ -23,7 +23,7 @@ CommandLine failed(const Problem& problem) {
   CommandLine result;
   result.then = CommandLine::Then::Exit;
   result.status = 2;
-  result.err = "orvane: " + problem.message + "\n" + problem.hint + "\n";
+  result.err = problemText(problem);
   return result;
 }
 
@@ -93,6 +93,10 @@ class Reader {
   size_t next_ = 0;
 };
 }  // namespace
+
+std::string problemText(const Problem& problem) {
+  return "orvane: " + problem.message + "\n" + problem.hint + "\n";
+}
 
 std::string helpText() {
   std::string text =

@@ -35,6 +35,9 @@ struct Option {
 
 std::span<const Option> optionTable();
 
+// The two lines of an error on standard error.
+std::string problemText(const Problem& problem);
+
 // The hint most errors give.
 inline constexpr const char* kSeeHelp = "orvane --help lists the options.";
 

@@ -34,8 +34,7 @@ std::optional<Problem> askForVersion(Invocation& run, const std::string&) {
 }
 
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
-  const std::string hint =
-      "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.";
+  const std::string hint = kLineHint;
   if (isModemName(value)) {
     run.line = "modem";
     return std::nullopt;

@@ -6,6 +6,9 @@
 
 #include "app/options.h"
 
+inline constexpr const char* kLineHint =
+    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.";
+
 std::optional<Problem> askForHelp(Invocation& run, const std::string& value);
 std::optional<Problem> askForVersion(Invocation& run, const std::string& value);
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value);

@@ -65,6 +65,18 @@ class OnTheScreen(unittest.TestCase):
         s.keys("F7")
         self.assertEqual(s.wait_dead(), 0)
 
+    def test_the_terminal_itself_is_refused_as_the_line(self):
+        for name in ("/dev/tty", "/proc/self/fd/0"):
+            with self.subTest(line=name):
+                s = Session(ORVANE, args=["--line", name])
+                self.addCleanup(s.close)
+                self.assertEqual(s.wait_dead(), 2)
+                shown = s.screen()
+                self.assertIn("orvane: --line %s: the terminal Orvane runs in, not a serial line"
+                              % name, shown)
+                self.assertIn("Give a serial device", shown)
+                self.assertTrue(s.terminal_as_found())
+
     def test_line_speed_and_another_settings_file(self):
         master, slave = os.openpty()
         self.addCleanup(os.close, slave)
