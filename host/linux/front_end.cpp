@@ -1,5 +1,6 @@
 #include "host/linux/front_end.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -146,6 +147,27 @@ void draw() {
   doupdate();
 }
 
+// xterm's meta-sends-escape mode: Alt and a key arrive as Esc and the key
+// (decoded as the PC's Alt combination) instead of the key with its eighth
+// bit set, which a UTF-8 terminal sends as an accented letter. The user's
+// setting is saved first and given back whenever the program lets go of
+// the terminal. Terminals without the mode ignore these sequences.
+void writeToTerminal(const char* text) {
+  size_t done = 0;
+  const size_t length = strlen(text);
+  while (done < length) {
+    const ssize_t n = write(fileno(output), text + done, length - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno == EINTR)
+      continue;
+    else
+      return;  // a terminal that is gone keeps nothing anyway
+  }
+}
+void takeAltKeys() { writeToTerminal("\x1b[?1036s\x1b[?1036h"); }
+void giveBackAltKeys() { writeToTerminal("\x1b[?1036r"); }
+
 bool localeIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
   return codeset && (strcmp(codeset, "UTF-8") == 0 || strcmp(codeset, "utf8") == 0);
@@ -169,6 +191,7 @@ std::string start(int inputFd, int outputFd) {
     return "the terminal type (TERM) is unknown";
   }
   set_term(screen);
+  takeAltKeys();
   raw();
   noecho();
   nonl();
@@ -202,6 +225,7 @@ void stop() {
   if (!suspended) {
     curs_set(1);
     endwin();
+    giveBackAltKeys();
   }
   delscreen(screen);
   screen = nullptr;
@@ -221,6 +245,7 @@ void suspend() {
   if (!screen || suspended) return;
   curs_set(1);
   endwin();
+  giveBackAltKeys();
   suspended = true;
 }
 
@@ -239,6 +264,7 @@ void resize() {
 void resume() {
   if (!screen || !suspended) return;
   suspended = false;
+  takeAltKeys();
   reset_prog_mode();
   curs_set(0);
   // The window may have changed size while another program had it.

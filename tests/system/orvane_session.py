@@ -32,7 +32,7 @@ def _session_members(session):
 
 class Session:
     def __init__(self, program, args=(), config=CONFIG, env=None, term="tmux-256color",
-                 com1=None, width=80, height=25):
+                 com1=None, width=80, height=25, record=False):
         self.socket = "orvane-test-" + uuid.uuid4().hex[:10]
         self.folder = tempfile.mkdtemp(prefix="orvane-test-")
         if config is not None:
@@ -51,9 +51,17 @@ class Session:
         # after it, and its exit status, and then keeps the pane alive.
         script = ("stty -g > .stty-before; %s; echo $? > .status; stty -g > .stty-after; "
                   "exec sleep 600" % shlex.join(command))
+        if record:
+            # Everything the program writes to the terminal is kept: the
+            # shell waits for a line until the pane's output goes to a file.
+            script = "read go; " + script
         self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", str(width),
                   "-y", str(height), "-c", self.folder, "-e", "SHELL=/bin/sh",
                   shlex.join(["sh", "-c", script]))
+        if record:
+            self.tmux("pipe-pane", "-t", "t", "-O",
+                      "cat > " + shlex.quote(os.path.join(self.folder, ".output")))
+            self.keys("Enter")
 
     def tmux(self, *args, check=True):
         result = subprocess.run(["tmux", "-L", self.socket] + list(args), capture_output=True,
@@ -96,6 +104,23 @@ class Session:
 
     def rows(self):
         return self.screen().split("\n")
+
+    def output(self):
+        """The bytes the pane has shown so far (a recording session)."""
+        try:
+            with open(os.path.join(self.folder, ".output"), "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+
+    def wait_output(self, test, timeout=10.0, what=""):
+        end = time.time() + timeout
+        while not test(self.output()):
+            if time.time() > end:
+                raise AssertionError("the terminal never got %s; it got %r" %
+                                     (what or test, self.output()[-400:]))
+            time.sleep(0.02)
+        return self.output()
 
     def wait_for(self, test, timeout=10.0, escapes=False, what=""):
         """Polls the screen until test(screen) holds; returns the screen."""

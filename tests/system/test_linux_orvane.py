@@ -1,5 +1,6 @@
 """The real orvane in tmux, with COM1 on a pty held by the test."""
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -103,19 +104,29 @@ class Orvane(unittest.TestCase):
         s.keys("F4")
         s.expect_bytes(b"\xfb")
 
+    # xterm's meta-sends-escape mode (Alt keys as Esc and the key) is saved
+    # and set while Orvane has the terminal ("s", "h"), and given back ("r")
+    # around the shell and on every way out.
+    TAKEN, GIVEN = [b"s", b"h"], [b"r"]
+
+    def assert_alt_key_modes(self, s, wanted):
+        s.wait_output(lambda out: re.findall(rb"\x1b\[\?1036([hsr])", out) == wanted,
+                      what="the mode %s" % b" ".join(wanted).decode())
+
     def test_f7_ends_the_program_and_leaves_the_terminal_as_found(self):
-        s = self.start_terminal()
+        s = self.start_terminal(record=True)
         s.keys("F7")
         status = s.wait_dead()
         self.assertEqual(status, 0)
         s.wait_hang_up()
         self.assertTrue(s.received.endswith(b"\xf8"))
         self.assertTrue(s.terminal_as_found())
+        self.assert_alt_key_modes(s, self.TAKEN + self.GIVEN)
 
     def test_sigterm_and_sighup_close_the_line_and_restore_the_terminal(self):
         for number in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number):
-                s = Session(ORVANE)
+                s = Session(ORVANE, record=True)
                 try:
                     s.wait_for("Press Any Key")
                     s.keys("x")
@@ -125,6 +136,7 @@ class Orvane(unittest.TestCase):
                     self.assertEqual(s.wait_dead(), 128 + number)
                     s.wait_hang_up()
                     self.assertTrue(s.terminal_as_found())
+                    self.assert_alt_key_modes(s, self.TAKEN + self.GIVEN)
                 finally:
                     s.close()
 
@@ -254,7 +266,7 @@ class Orvane(unittest.TestCase):
         s.wait_for("back on the line")
 
     def test_the_dos_shell_and_text_received_meanwhile(self):
-        s = self.start_terminal()
+        s = self.start_terminal(record=True)
         s.send(b"\r\nbefore the shell\r\n")
         s.wait_for("before the shell")
         s.keys("F8")
@@ -268,6 +280,7 @@ class Orvane(unittest.TestCase):
         self.assertIn("before the shell", shown)
         self.assertEqual(s.pane("alternate_on"), "1")
         self.assertTrue(status_row(shown).startswith(" Echo ON"))
+        self.assert_alt_key_modes(s, self.TAKEN + self.GIVEN + self.TAKEN)
 
     def test_children_hold_only_their_terminal_and_the_line(self):
         # The display program's stand-in becomes a sleep that the test looks
