@@ -4,6 +4,10 @@
 # /usr/bin/orvane) and removes the package again (an orvane package
 # installed before is gone afterwards too).
 set -eu
+# One check at a time on a machine: the package is installed system-wide.
+if [ -z "${ORVANE_PACKAGE_LOCKED:-}" ]; then
+  ORVANE_PACKAGE_LOCKED=1 exec flock /tmp/orvane-package-check.lock "$0" "$@"
+fi
 top=$(cd "$(dirname "$0")/.." && pwd)
 package=$("$top/tools/package.sh" "$@")
 echo "Package: $package ($(du -k "$package" | cut -f1) KiB)"

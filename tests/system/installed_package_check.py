@@ -1,5 +1,5 @@
-"""The installed package: /usr/bin/orvane --version, orvane-ansi on a small
-file, and a short session of /usr/bin/orvane in tmux (the splash screen, a
+"""The installed package: /usr/bin/orvane --version, man orvane, orvane-ansi
+on a small file, and a short session of /usr/bin/orvane in tmux (the splash screen, a
 key, the terminal with the line open, F7). Run by tools/package_check.sh once
 the package is installed."""
 import os
@@ -18,6 +18,14 @@ class InstalledPackage(unittest.TestCase):
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith("Orvane 0.95 Beta\n"), result.stdout)
+
+    def test_the_manual_pages(self):
+        for name in ("orvane", "orvane-ansi"):
+            result = subprocess.run(["man", name], capture_output=True, text=True,
+                                    env=dict(os.environ, MANWIDTH="80", MANPAGER="cat",
+                                             PAGER="cat"))
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("%s - " % name, result.stdout.replace("\u2010", "-"))
 
     def test_orvane_ansi_on_a_small_file(self):
         with tempfile.NamedTemporaryFile(suffix=".ans") as art:
