@@ -32,5 +32,7 @@ void readConfigFile(const Text& name, TerminalConfig& config);
 void writeConfigFile(const Text& name, const TerminalConfig& config);
 // The configuration menu's save: the record goes to a file beside `name`
 // first and takes its place only when it was written whole, so a failed
-// save leaves the old file as it was. Errors are raised.
+// save leaves the old file as it was. A symbolic link stays and the file it
+// names is replaced; the new file has the old one's permissions and owner.
+// Errors are raised.
 void saveConfigFile(const Text& name, const TerminalConfig& config);

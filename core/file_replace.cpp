@@ -1,27 +1,11 @@
 #include "core/file_replace.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
 
+#include "host/data_file.h"
 #include "host/host_error.h"
 
 namespace {
-
-int renameError(int err) {
-  switch (err) {
-    case EACCES:
-    case EPERM:
-      return HostErrorNumber::PermissionDenied;
-    case ENOSPC:
-      return HostErrorNumber::DiskFull;
-    case ENOENT:
-    case ENOTDIR:
-      return HostErrorNumber::PathNotFound;
-    default:
-      return HostErrorNumber::PathFileAccessError;
-  }
-}
 
 // Only a file of our own making goes: never a folder that happens to bear
 // the name.
@@ -33,16 +17,15 @@ void removeTemporary(const Text& name) {
 }  // namespace
 
 void replaceFileWhole(const Text& name, const std::function<void(const Text& temporary)>& write) {
-  const Text temporary = name + ".tmp";
+  // Through symbolic links: the file they name is replaced, the links stay.
+  const Text file = DataFile::fileBehindLinks(name);
+  const Text temporary = file + ".tmp";
   try {
+    DataFile::createLike(file, temporary);
     write(temporary);
+    DataFile::putInPlace(temporary, file);
   } catch (const HostError&) {
     removeTemporary(temporary);
     throw;
-  }
-  if (std::rename(temporary.c_str(), name.c_str()) != 0) {
-    const int err = errno;
-    removeTemporary(temporary);
-    raiseHostError(renameError(err));
   }
 }

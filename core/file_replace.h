@@ -1,6 +1,8 @@
 // Replacing a data file whole: the new contents go to a file beside it, which
 // takes the old one's place only once it is complete, so a failure at any
-// point leaves the old file as it was.
+// point leaves the old file as it was. The new file has the old one's
+// permissions and owner; a symbolic link stays, and the file it names is
+// the one replaced.
 #pragma once
 #include <functional>
 

@@ -45,4 +45,19 @@ void closingAfter(int channel, F&& body) {
   }
   close(channel);
 }
+
+// The error a failed file operation raises for its errno.
+int errorOfErrno(int err, Mode mode);
+
+// Replacing a file whole: the new content goes to a file beside the one a
+// name stands for, which takes its place only once written.
+// The file `name` stands for: the end of its chain of symbolic links (a link
+// to a file that does not exist yet names that file), or `name` itself.
+Text fileBehindLinks(const Text& name);
+// Creates `copy` empty (or empties it) with the permissions and the owner of
+// `original` when that exists, so the new contents never sit under wider
+// permissions; an owner this process may not give is left as it is.
+void createLike(const Text& original, const Text& copy);
+// Flushes `written` to the disk, then renames it to `name`. Errors raised.
+void putInPlace(const Text& written, const Text& name);
 }  // namespace DataFile

@@ -27,35 +27,6 @@ struct Channel {
 };
 Channel channels[kChannels];
 
-int errnoToHostError(int err, Mode mode) {
-  switch (err) {
-    case ENOENT:
-      return mode == Mode::Read ? HostErrorNumber::FileNotFound : HostErrorNumber::PathNotFound;
-    case ENOTDIR:
-      return HostErrorNumber::PathNotFound;
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-      return HostErrorNumber::DiskFull;
-    case ENAMETOOLONG:
-    case EINVAL:
-    case EILSEQ:
-      return HostErrorNumber::BadFileName;
-    case EACCES:
-    case EPERM:
-      return HostErrorNumber::PermissionDenied;
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return HostErrorNumber::PathFileAccessError;
-    case EIO:
-      return HostErrorNumber::DeviceIoError;
-    default:
-      return HostErrorNumber::PathFileAccessError;
-  }
-}
-
 Channel& channel(int number) {
   if (number < 1 || number >= kChannels || !channels[number].open)
     raiseHostError(HostErrorNumber::BadFileNumber);
@@ -123,6 +94,35 @@ std::string unquoted(Channel& ch, bool number) {
 }
 }  // namespace
 
+int errorOfErrno(int err, Mode mode) {
+  switch (err) {
+    case ENOENT:
+      return mode == Mode::Read ? HostErrorNumber::FileNotFound : HostErrorNumber::PathNotFound;
+    case ENOTDIR:
+      return HostErrorNumber::PathNotFound;
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return HostErrorNumber::DiskFull;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ:
+      return HostErrorNumber::BadFileName;
+    case EACCES:
+    case EPERM:
+    case EROFS:  // a write-protected disk
+      return HostErrorNumber::PermissionDenied;
+    case EISDIR:
+    case ETXTBSY:
+      return HostErrorNumber::PathFileAccessError;
+    case EIO:
+      return HostErrorNumber::DeviceIoError;
+    default:
+      return HostErrorNumber::PathFileAccessError;
+  }
+}
+
 void open(const Text& name, Mode mode, int number) {
   if (number < 1 || number >= kChannels) raiseHostError(HostErrorNumber::BadFileNumber);
   if (channels[number].open) raiseHostError(HostErrorNumber::FileAlreadyOpen);
@@ -132,17 +132,17 @@ void open(const Text& name, Mode mode, int number) {
   if (mode == Mode::Read) {
     // "e": close-on-exec, so no child program inherits the file.
     FILE* in = std::fopen(name.c_str(), "rbe");
-    if (!in) raiseHostError(errnoToHostError(errno, mode));
+    if (!in) raiseHostError(errorOfErrno(errno, mode));
     char buf[4096];
     size_t got;
     while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) ch.content.append(buf, got);
     const bool bad = std::ferror(in);
     const int err = errno;
     std::fclose(in);
-    if (bad) raiseHostError(errnoToHostError(err, mode));
+    if (bad) raiseHostError(errorOfErrno(err, mode));
   } else {
     ch.out = std::fopen(name.c_str(), "wbe");
-    if (!ch.out) raiseHostError(errnoToHostError(errno, mode));
+    if (!ch.out) raiseHostError(errorOfErrno(errno, mode));
   }
   ch.open = true;
   channels[number] = std::move(ch);
@@ -206,7 +206,7 @@ void writeRecord(int number, const std::vector<Item>& items) {
   record += "\r\n";
   if (std::fwrite(record.data(), 1, record.size(), ch.out) != record.size() ||
       std::fflush(ch.out) != 0)
-    raiseHostError(errnoToHostError(errno, Mode::Write));
+    raiseHostError(errorOfErrno(errno, Mode::Write));
 }
 
 void close(int number) {
@@ -218,7 +218,7 @@ void close(int number) {
     err = errno;
   }
   ch = Channel{};
-  if (result != 0) raiseHostError(errnoToHostError(err, Mode::Write));
+  if (result != 0) raiseHostError(errorOfErrno(err, Mode::Write));
 }
 
 void closeAll() {

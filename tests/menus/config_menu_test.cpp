@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "core/config_file.h"
 #include "core/main_error_trap.h"
@@ -14,6 +16,7 @@
 #include "host/video.h"
 #include "menus/config_save.h"
 #include "menus_test_support.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -284,17 +287,37 @@ TEST_F(ConfigMenu, LeavingDoesNotSave) {
   EXPECT_EQ(dir().read("qxcfg.dat"), CoreTest::kExampleConfig);
 }
 
-TEST_F(ConfigMenu, FailedSaveKeepsTheOldFileAndBeeps) {
+constexpr int kWhite = 15, kRed = 4;
+const char* const kFolderInTheWay = "Not saved: Path/File access error. Press a key.";
+
+TEST_F(ConfigMenu, FailedSaveKeepsTheOldFileAndSaysSoUntilAKey) {
   Script script = enter();
   // A folder where the new record would be written: the write fails.
   std::filesystem::create_directory(dir().path() + "/qxcfg.dat.tmp");
   script.line("2").line("9");
-  runUntil(script);
+  // Long after, with no key: the message is still there.
+  Sim::stopAt(script.at() + 30 * Sim::kSecond);
+  run();
   EXPECT_EQ(dir().read("qxcfg.dat"), CoreTest::kExampleConfig);
   EXPECT_EQ(Sim::beeps(), 1);
   EXPECT_TRUE(Sim::untrappedReport().empty());
   EXPECT_TRUE(std::filesystem::is_directory(dir().path() + "/qxcfg.dat.tmp"));
-  EXPECT_TRUE(cellsAre(2, 2, 30, "Configuration Menu"));  // the menu goes on
+  EXPECT_TRUE(cellsAre(2, 19, 12, kFolderInTheWay, attr(kWhite, kRed)));
+  EXPECT_TRUE(cellsAre(2, 2, 30, "Configuration Menu"));
+}
+
+TEST_F(ConfigMenu, AfterAFailedSaveAKeyGoesBackToTheMenu) {
+  Script script = enter();
+  std::filesystem::create_directory(dir().path() + "/qxcfg.dat.tmp");
+  script.line("2").line("9").keys("x");
+  runUntil(script);
+  // The key only took the message away: the menu is drawn afresh, waiting
+  // for a choice with nothing typed yet.
+  EXPECT_EQ(Sim::rowText(2, 19), Text(80, ' '));
+  EXPECT_TRUE(cellsAre(2, 2, 30, "Configuration Menu"));
+  EXPECT_TRUE(cellsAre(2, 7, 1, "      2>  Baudrate     : 9600 "));
+  EXPECT_EQ(Sim::rowText(2, 17), "      ->" + Text(72, ' '));
+  EXPECT_EQ(Sim::keysPending(), 0);
 }
 
 // The message itself, which the menu's redraw wipes at once.
@@ -317,22 +340,87 @@ TEST_F(SaveMessage, ShownAtRow19WhenSaved) {
   EXPECT_EQ(Sim::beeps(), 0);
 }
 
-TEST_F(SaveMessage, NotShownWhenTheFileCannotBeReplaced) {
-  dir().write("qxcfg.dat", "old");
-  std::filesystem::create_directory(dir().path() + "/qxcfg.dat.tmp");
+// A save that fails: the old file as it was, the beep, and in the success
+// message's place the reason, kept until a key.
+struct FailedSave {
+  const char* name;
+  // Spoils the save in the test's folder; false when this machine cannot.
+  std::function<bool(const TempDir&, std::unique_ptr<SmallDisk>&)> spoil;
+  const char* message;
+};
+
+const FailedSave kFailedSaves[] = {
+    {"a_folder_where_the_new_file_goes",
+     [](const TempDir& dir, std::unique_ptr<SmallDisk>&) {
+       return std::filesystem::create_directory(dir.path() + "/qxcfg.dat.tmp");
+     },
+     kFolderInTheWay},
+    {"the_name_is_a_folder",
+     [](const TempDir& dir, std::unique_ptr<SmallDisk>&) {
+       std::filesystem::remove(dir.path() + "/qxcfg.dat");
+       return std::filesystem::create_directory(dir.path() + "/qxcfg.dat");
+     },
+     kFolderInTheWay},
+    {"the_folder_does_not_exist",
+     [](const TempDir&, std::unique_ptr<SmallDisk>&) {
+       Program::configFile = "gone/qxcfg.dat";
+       return true;
+     },
+     "Not saved: the folder does not exist. Press a key."},
+    {"a_full_disk",
+     [](const TempDir&, std::unique_ptr<SmallDisk>& disk) {
+       disk = std::make_unique<SmallDisk>("disk");
+       if (!disk->mounted()) return false;
+       Program::configFile = "disk/qxcfg.dat";
+       writeConfigFile(Program::configFile, example());
+       disk->fill();
+       return true;
+     },
+     "Not saved: the disk is full. Press a key."},
+    {"a_read_only_disk",
+     [](const TempDir&, std::unique_ptr<SmallDisk>& disk) {
+       disk = std::make_unique<SmallDisk>("disk");
+       if (!disk->mounted()) return false;
+       Program::configFile = "disk/qxcfg.dat";
+       writeConfigFile(Program::configFile, example());
+       disk->makeReadOnly();
+       return true;
+     },
+     "Not saved: permission denied (read-only folder or disk). Press a key."},
+};
+
+class SaveFailure : public SaveMessage, public ::testing::WithParamInterface<FailedSave> {
+ protected:
+  void TearDown() override {
+    disk_.reset();
+    SaveMessage::TearDown();
+  }
+  std::unique_ptr<SmallDisk> disk_;
+};
+
+TEST_P(SaveFailure, SaysWhyUntilAKey) {
+  const FailedSave& c = GetParam();
+  writeConfig("old");
+  if (!c.spoil(dir(), disk_)) GTEST_SKIP() << SmallDisk::kNeedsRoot;
+  const std::string before = std::filesystem::is_regular_file(Program::configFile)
+                                 ? dir().read(Program::configFile)
+                                 : std::string();
+  const Sim::Micros key = Sim::now() + 20 * Sim::kSecond;
+  Sim::keysAt(key, "x");
   saveConfiguration();
-  EXPECT_EQ(Sim::rowText(2, 19), Text(80, ' '));
-  EXPECT_EQ(dir().read("qxcfg.dat"), "old");
+  EXPECT_GE(Sim::now(), key);  // it waited for the key
+  EXPECT_EQ(Sim::keysPending(), 0);
+  EXPECT_TRUE(cellsAre(2, 19, 12, c.message, attr(kWhite, kRed)));
   EXPECT_EQ(Sim::beeps(), 1);
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+  if (!before.empty()) {
+    EXPECT_EQ(dir().read(Program::configFile), before);
+  }
 }
 
-TEST_F(SaveMessage, NotShownWhenTheNameIsAFolder) {
-  std::filesystem::create_directory(dir().path() + "/qxcfg.dat");
-  saveConfiguration();
-  EXPECT_EQ(Sim::rowText(2, 19), Text(80, ' '));
-  EXPECT_TRUE(std::filesystem::is_directory(dir().path() + "/qxcfg.dat"));
-  EXPECT_FALSE(dir().exists("qxcfg.dat.tmp"));
-  EXPECT_EQ(Sim::beeps(), 1);
-}
+void PrintTo(const FailedSave& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Table, SaveFailure, ::testing::ValuesIn(kFailedSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
