@@ -23,8 +23,8 @@ TREE = {
     "libexec/orvane/pcz": True,
     "libexec/orvane/vix3com.com": True,
     "libexec/orvane/MODE": True,
-    "share/man/man1/orvane.1": False,
-    "share/man/man1/orvane-ansi.1": False,
+    "share/man/man1/orvane.1.gz": False,
+    "share/man/man1/orvane-ansi.1.gz": False,
     "share/doc/orvane/README.md": False,
 }
 
