@@ -32,12 +32,16 @@ def _session_members(session):
 
 class Session:
     def __init__(self, program, args=(), config=CONFIG, env=None, term="tmux-256color",
-                 com1=None, width=80, height=25, record=False):
+                 com1=None, width=80, height=25, record=False, files=None):
         self.socket = "orvane-test-" + uuid.uuid4().hex[:10]
         self.folder = tempfile.mkdtemp(prefix="orvane-test-")
         if config is not None:
             with open(os.path.join(self.folder, "qxcfg.dat"), "wb") as f:
                 f.write(config)
+        # Other files the program finds in its folder: name -> bytes.
+        for name, data in (files or {}).items():
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(data)
         self.master, slave = os.openpty()
         self.device = os.ttyname(slave)
         os.close(slave)
