@@ -1,8 +1,9 @@
 # fuzz_config_reader: any bytes as the configuration file.
 # fuzz_line_input: any typed line through Console::readLine's parsing.
-# Run: fuzz_config_reader [corpus-dir] fuzz/seeds/config_reader (and line_input).
+# fuzz_dial_directory: any bytes as dial.dir.
+# Run: fuzz_config_reader [corpus-dir] fuzz/seeds/config_reader (and the others).
 # With the tests on, each runs briefly over its seeds as a CTest.
-foreach(target config_reader line_input)
+foreach(target config_reader line_input dial_directory)
   add_executable(fuzz_${target} ${CMAKE_CURRENT_LIST_DIR}/${target}_fuzz.cpp)
   target_compile_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
   target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
@@ -10,7 +11,7 @@ foreach(target config_reader line_input)
 endforeach()
 if(ORVANE_TESTS)
   # New inputs go to a corpus folder in the build tree, never into the seeds.
-  foreach(target config_reader line_input)
+  foreach(target config_reader line_input dial_directory)
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/corpus_${target})
   endforeach()
   add_test(NAME fuzz_config_reader_seeds
@@ -19,5 +20,9 @@ if(ORVANE_TESTS)
   add_test(NAME fuzz_line_input_seeds
            COMMAND fuzz_line_input -runs=50000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_line_input
                    ${CMAKE_CURRENT_LIST_DIR}/seeds/line_input)
-  set_tests_properties(fuzz_config_reader_seeds fuzz_line_input_seeds PROPERTIES TIMEOUT 60)
+  add_test(NAME fuzz_dial_directory_seeds
+           COMMAND fuzz_dial_directory -runs=5000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_dial_directory
+                   ${CMAKE_CURRENT_LIST_DIR}/seeds/dial_directory)
+  set_tests_properties(fuzz_config_reader_seeds fuzz_line_input_seeds fuzz_dial_directory_seeds
+                       PROPERTIES TIMEOUT 60)
 endif()
