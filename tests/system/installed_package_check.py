@@ -1,7 +1,8 @@
 """The installed package: /usr/bin/orvane --version, man orvane, orvane-ansi
-on a small file, and a short session of /usr/bin/orvane in tmux (the splash screen, a
-key, the terminal with the line open, F7). Run by tools/package_check.sh once
-the package is installed."""
+on a small file, and a short session of /usr/bin/orvane in tmux (the splash
+screen, a key, the terminal with the line open, F6 twice running the helpers
+of /usr/libexec/orvane, F7). Run by tools/package_check.sh once the package
+is installed."""
 import os
 import subprocess
 import sys
@@ -9,7 +10,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orvane_session import Session, status_row  # noqa: E402
+from helper_decoys import HelperDecoys, switch_display_mode_twice  # noqa: E402
+from orvane_session import Session  # noqa: E402
 
 
 class InstalledPackage(unittest.TestCase):
@@ -37,12 +39,15 @@ class InstalledPackage(unittest.TestCase):
         self.assertTrue(result.stdout.startswith(b"48:0e 69:0e 20:07 74:07"), result.stdout[:40])
 
     def test_a_short_session(self):
-        s = Session("/usr/bin/orvane")
+        decoys = HelperDecoys()
+        self.addCleanup(decoys.close)
+        s = Session("/usr/bin/orvane", env=decoys.environment())
         self.addCleanup(s.close)
         s.wait_for("Press Any Key")
         s.keys("x")
         s.wait_line_opened()
-        s.wait_for(lambda x: status_row(x).startswith(" Echo ON"), what="the status line")
+        switch_display_mode_twice(s)
+        self.assertEqual(decoys.ran(), [])
         s.keys("F7")
         self.assertEqual(s.wait_dead(), 0)
         self.assertTrue(s.terminal_as_found())

@@ -11,7 +11,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orvane_session import Session, status_row  # noqa: E402
+from helper_decoys import HelperDecoys, switch_display_mode_twice  # noqa: E402
+from orvane_session import Session  # noqa: E402
 
 BUILD = os.environ.get("ORVANE_BUILD_DIR", "")
 SOURCE = os.environ.get("ORVANE_SOURCE_DIR", "")
@@ -60,27 +61,15 @@ class Installed(unittest.TestCase):
         self.assertTrue(result.stdout.startswith(b"48:0e 69:0e 20:07"), result.stdout[:40])
 
     def test_the_installed_orvane_runs_the_helpers_of_its_prefix(self):
-        # Stand-ins of the same names further down PATH leave a mark when they
-        # run (the switch draws the command's output black on black).
-        decoys = tempfile.mkdtemp(prefix="orvane-decoys-")
-        self.addCleanup(shutil.rmtree, decoys, True)
-        for name in ("vix3com.com", "MODE"):
-            with open(os.path.join(decoys, name), "w") as f:
-                f.write("#!/bin/sh\ntouch %s.ran\n" % os.path.join(decoys, name))
-            os.chmod(os.path.join(decoys, name), 0o755)
-        s = Session(os.path.join(self.prefix, "bin/orvane"),
-                    env={"PATH": decoys + ":" + os.environ.get("PATH", "/usr/bin:/bin")})
+        decoys = HelperDecoys()
+        self.addCleanup(decoys.close)
+        s = Session(os.path.join(self.prefix, "bin/orvane"), env=decoys.environment())
         self.addCleanup(s.close)
         s.wait_for("Press Any Key")
         s.keys("x")
         s.wait_line_opened()
-        s.wait_for(lambda x: "|ANSI|" in status_row(x), what="ANSI on the status line")
-        # F6 runs vix3com.com, F6 again MODE CO80.
-        s.keys("F6")
-        s.wait_for(lambda x: "|VIX3|" in status_row(x), what="VIX3 on the status line")
-        s.keys("F6")
-        s.wait_for(lambda x: "|ANSI|" in status_row(x), what="ANSI again")
-        self.assertEqual([name for name in os.listdir(decoys) if name.endswith(".ran")], [])
+        switch_display_mode_twice(s)
+        self.assertEqual(decoys.ran(), [])
 
 
 def help_options(program):
