@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/run_options.h"
 #include "core/screens.h"
+#include "emulator/display_emulator.h"
 #include "host/host_error.h"
 #include "host/linux/linux_host.h"
 #include "host/linux/own_terminal.h"
@@ -28,6 +29,7 @@ void applyInvocation(const Invocation& run) {
     setenv("ORVANE_COM2", run.line.c_str(), 1);
   }
   Program::runChoices = run.choices;
+  DisplayEmulator::setQuietMode(run.quietAnsi.value_or(false));
 }
 }  // namespace
 
@@ -47,7 +49,12 @@ int main(int argc, char** argv) {
                stderr);
     return 2;
   }
-  applyInvocation(commandLine.run);
+  Invocation run = commandLine.run;
+  if (const auto problem = ansiModeFromEnvironment(run, std::getenv("ORVANE_ANSI"))) {
+    std::fputs(problemText(*problem).c_str(), stderr);
+    return 2;
+  }
+  applyInvocation(run);
   const std::string problem = LinuxHost::start();
   if (!problem.empty()) {
     std::fprintf(stderr, "orvane: %s\n", problem.c_str());

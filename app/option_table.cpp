@@ -18,6 +18,10 @@ constexpr Option kOptions[] = {
      chooseSpeed},
     {"config", 'C', "FILE", "read the settings from FILE and save them there (default qxcfg.dat)",
      chooseConfigFile},
+    {"ansi", 0, "MODE",
+     "faithful (the default) shows sequences the emulator does not act on as text; quiet drops "
+     "them, for today's hosts (shells, editors); also ORVANE_ANSI=MODE",
+     chooseAnsiMode},
 };
 }  // namespace
 

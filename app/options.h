@@ -14,6 +14,8 @@ struct Invocation {
   RunChoices choices;  // handed to the program
   std::string line;    // the device for the line, or "modem"; empty for the usual one
   Text address;        // the ADDRESS operand as typed; empty for none
+  // The emulator's quiet mode; unset when ORVANE_ANSI is to decide.
+  std::optional<bool> quietAnsi;
   bool help = false;
   bool version = false;
 };

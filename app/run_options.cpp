@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "emulator/display_emulator.h"
 #include "host/device_text.h"
 #include "host/host_error.h"
 
@@ -71,5 +72,27 @@ std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& valu
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return Problem{"--config " + value + ": no folder " + folder, hint};
   run.choices.configFile = value;
+  return std::nullopt;
+}
+
+namespace {
+constexpr const char* kAnsiModes = "The modes are faithful and quiet.";
+}  // namespace
+
+std::optional<Problem> chooseAnsiMode(Invocation& run, const std::string& value) {
+  run.quietAnsi = DisplayEmulator::quietModeNamed(value);
+  if (!run.quietAnsi) return Problem{"--ansi " + value + ": not a mode", kAnsiModes};
+  return std::nullopt;
+}
+
+std::optional<Problem> ansiModeFromEnvironment(Invocation& run, const char* value) {
+  if (run.quietAnsi) return std::nullopt;
+  if (!value || !*value) {
+    run.quietAnsi = false;
+    return std::nullopt;
+  }
+  run.quietAnsi = DisplayEmulator::quietModeNamed(value);
+  if (!run.quietAnsi)
+    return Problem{std::string("ORVANE_ANSI=") + value + ": not a mode", kAnsiModes};
   return std::nullopt;
 }

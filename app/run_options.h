@@ -14,3 +14,7 @@ std::optional<Problem> askForVersion(Invocation& run, const std::string& value);
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value);
 std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value);
 std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value);
+std::optional<Problem> chooseAnsiMode(Invocation& run, const std::string& value);
+// The emulator's mode when --ansi did not choose it: ORVANE_ANSI's value
+// (nullptr when unset), faithful without one.
+std::optional<Problem> ansiModeFromEnvironment(Invocation& run, const char* value);

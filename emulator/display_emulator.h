@@ -8,17 +8,31 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "host/text.h"
 
 namespace DisplayEmulator {
 
-enum class EscState : int16_t { Normal = 0, AfterEsc = 1, InCsi = 2 };
+// The last three are met in quiet mode only: ESC and intermediate bytes, an
+// operating-system command (ESC ]), and an ESC inside one.
+enum class EscState : int16_t {
+  Normal = 0,
+  AfterEsc = 1,
+  InCsi = 2,
+  EscIntermediate = 3,
+  InOsc = 4,
+  OscAfterEsc = 5
+};
 enum class MusicState : int16_t { None = 0, AfterM = 1, Collecting = 2 };
 
 // A tune longer than this is dropped: a music sequence that never ends must
 // not swallow the line for ever.
 constexpr size_t kMaxMusicText = 4096;
+// An operating-system command longer than this is dropped and the line read
+// as text again, as an endless tune is.
+constexpr int16_t kMaxOscText = 4096;
 // Ten parameters are stored; the eleventh slot only ever holds its default.
 constexpr int kParamSlots = 11;
 constexpr int kStoredParams = 10;
@@ -48,6 +62,11 @@ struct State {
   int16_t paramValue = 0;
   bool paramDigits = false;
   Text musicText;
+  // Quiet mode: sequences the emulator does not act on are consumed without
+  // a trace instead of being shown; the default is the faithful mode.
+  bool quiet = false;
+  bool foreign = false;  // quiet: the sequence being read is not acted on
+  int16_t oscLength = 0;
 };
 
 // The one emulator of the program.
@@ -60,6 +79,19 @@ void clearWindow();
 void scrollUp();
 void setCursorTracking(int16_t flag);
 void setMusicEnabled(int16_t value);
+// Faithful mode (false, the default) shows what follows an ESC it does not
+// understand as text. Quiet mode (true) reads a whole control sequence: ESC [,
+// parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and a final byte
+// 0x40-0x7E; it acts on the sequences it knows exactly as faithful mode does
+// (music included) and drops any other (a private prefix such as ?, =, >, an
+// unknown final, a parameter too long to read). It also drops ESC with
+// intermediates and a final 0x30-0x7E (ESC ( B, ESC =, ESC 7) and
+// operating-system commands (ESC ] ... ended by BEL or ESC \, at most
+// kMaxOscText bytes). The mode outlives init(): it is the run's choice.
+void setQuietMode(bool quiet);
+// The modes by the names the command lines and ORVANE_ANSI give them:
+// "faithful" is false, "quiet" true; nullopt for any other word.
+std::optional<bool> quietModeNamed(std::string_view name);
 void putChar(int16_t code);
 void putString(const Text& text);
 void playMusic(const Text& tune);

@@ -24,6 +24,12 @@ void wrapToNextRow();
 void handleNormal(uint8_t code);
 // A code while a music sequence is open.
 void collectMusic(uint8_t code);
+// Quiet mode: a code after ESC, or in the states only quiet mode has.
+void quietAfterEscape(uint8_t code);
+void quietSequence(uint8_t code);
+// Quiet mode, inside ESC [: takes a code of a sequence that is not acted on
+// (true), or leaves the code to the usual handling (false).
+bool quietTakes(uint8_t code);
 
 // Writes the character and the attribute at the cursor and advances; the
 // only host work is at the end of a row.

@@ -46,6 +46,7 @@ void startSequence() {
   s.paramValue = 0;
   s.paramCount = 0;
   s.paramDigits = false;
+  s.foreign = false;
   std::fill(std::begin(s.params), std::end(s.params), int16_t{1});
 }
 
@@ -81,6 +82,7 @@ void eraseToEndOfLine() {
 // then parameter digits and separators, then the final codes.
 void handleCsi(uint8_t code) {
   State& s = theState;
+  if (s.quiet && quietTakes(code)) return;
   if (code == 'M') {  // music introducer; parameters read so far are ignored
     s.musicState = MusicState::AfterM;
     return;
@@ -146,9 +148,9 @@ void handleCsi(uint8_t code) {
       return;
     default:
       // Not understood: the sequence ends and the code is handled as text
-      // or as a control.
+      // or as a control. Quiet mode drops an unknown final.
       s.escState = EscState::Normal;
-      handleNormal(code);
+      if (!s.quiet || code < 0x40 || code > 0x7E) handleNormal(code);
       return;
   }
   s.escState = EscState::Normal;
@@ -206,6 +208,8 @@ void putChar(int16_t code) {
     case EscState::AfterEsc:
       if (byte == '[') {
         startSequence();
+      } else if (theState.quiet) {
+        quietAfterEscape(byte);
       } else {
         // The ESC is dropped; the code is handled as if it came alone.
         theState.escState = EscState::Normal;
@@ -218,6 +222,9 @@ void putChar(int16_t code) {
       } else {
         handleCsi(byte);
       }
+      break;
+    default:
+      quietSequence(byte);
       break;
   }
 }

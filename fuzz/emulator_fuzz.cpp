@@ -1,6 +1,6 @@
 // Any bytes through the display emulator. The first bytes pick the set-up
 // (music on or off, cursor tracking, monochrome, page, window, putChar or
-// putString); the rest is the line's input. After each input the memory
+// putString, faithful or quiet mode); the rest is the line's input. After each input the memory
 // outside the window must be as it was and the cursor inside the window.
 #include <cstddef>
 #include <cstdint>
@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DisplayEmulator::init();
   DisplayEmulator::setMusicEnabled(flags & 0x01 ? 1 : 0);
   DisplayEmulator::setCursorTracking(flags & 0x02 ? 1 : 0);
+  DisplayEmulator::setQuietMode(setup[1] & 0x80);
   const int page = (flags >> 4) & 0x07;
   Video::setShownPage(page);
   Window w = pickWindow(setup);
@@ -92,6 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.cursorCell != s.pageStart + (s.cursorRow - 1) * s.rowStride + (s.cursorCol - 1) * 2u)
     fail("cursor cell does not match the cursor");
   if (s.musicText.size() > DisplayEmulator::kMaxMusicText) fail("music text over its bound");
+  if (s.oscLength > DisplayEmulator::kMaxOscText) fail("command length over its bound");
+  if (!s.quiet && s.escState > DisplayEmulator::EscState::InCsi)
+    fail("a state of quiet mode in faithful mode");
 
   // Outside the window: everything before its first cell, the parts of its
   // rows left and right of it, and everything after its last cell.

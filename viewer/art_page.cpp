@@ -18,7 +18,7 @@ bool blank(Cell cell) {
   return emptyGlyph && (cell.attr & 0xF0) == 0;
 }
 
-Drawing::Drawing(int fixedRows)
+Drawing::Drawing(int fixedRows, bool quiet)
     : fixedRows_(fixedRows), rows_(fixedRows > 0 ? std::min(fixedRows, kMaxRows) : kMaxRows) {
   Video::Geometry geometry;
   geometry.columns = kColumns;
@@ -35,6 +35,7 @@ Drawing::Drawing(int fixedRows)
   DisplayEmulator::init();
   DisplayEmulator::setCursorTracking(0);
   DisplayEmulator::setMusicEnabled(0);
+  DisplayEmulator::setQuietMode(quiet);
   lastRow_ = DisplayEmulator::state().cursorRow;
 }
 

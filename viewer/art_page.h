@@ -27,10 +27,11 @@ bool blank(Cell cell);
 // The page being drawn; there is one emulator, so one drawing at a time.
 // fixedRows 0: a page of kMaxRows, of which the rows up to the last one the
 // art reached are shown, without trailing blank rows. Otherwise a page of
-// exactly fixedRows (1 to kMaxRows), all shown; taller art scrolls.
+// exactly fixedRows (1 to kMaxRows), all shown; taller art scrolls. quiet
+// picks the emulator's quiet mode.
 class Drawing {
  public:
-  explicit Drawing(int fixedRows);
+  Drawing(int fixedRows, bool quiet);
   // The next bytes of the art, as they would arrive on the line.
   void draw(std::string_view art);
   // The page as the art so far left it.

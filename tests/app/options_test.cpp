@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "app/run_options.h"
 #include "host/sim/sim.h"
 
 namespace {
@@ -19,6 +20,7 @@ struct Case {
   std::string speed = {};
   std::string configFile = {};
   std::string dial = {};
+  std::optional<bool> quietAnsi = {};
 };
 
 constexpr int kRuns = -1;
@@ -28,6 +30,7 @@ const std::string kForms =
 const std::string kDevices =
     "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.\n";
 const std::string kSpeeds = "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n";
+const std::string kAnsiModes = "The modes are faithful and quiet.\n";
 const std::string kConfigHint =
     "Give the path of a configuration file; it is made when you save.\n";
 
@@ -71,6 +74,11 @@ const Case kCases[] = {
     {{"-C", "sub"}, 2, "", "orvane: --config sub: a folder, not a file\n" + kConfigHint},
     {{"-C", "none/x.dat"}, 2, "", "orvane: --config none/x.dat: no folder none\n" + kConfigHint},
     {{"--config", ""}, 2, "", "orvane: --config needs a file name\n" + kConfigHint},
+    // The emulator's mode.
+    {{"--ansi", "quiet"}, kRuns, "", "", "", "", "", "", true},
+    {{"--ansi=quiet", "--ansi=faithful"}, kRuns, "", "", "", "", "", "", false},
+    {{"--ansi", "loud"}, 2, "", "orvane: --ansi loud: not a mode\n" + kAnsiModes},
+    {{"--ansi"}, 2, "", "orvane: --ansi needs a value (MODE)\n" + kSeeHelp},
     // Addresses.
     {{"telnet://127.0.0.1:2323"}, kRuns, "", "", "", "", "", "127.0.0.1:2323"},
     {{"TELNET://bbs.example.org/"}, kRuns, "", "", "", "", "", "bbs.example.org"},
@@ -133,6 +141,7 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.choices.speed, c.speed);
     EXPECT_EQ(result.run.choices.configFile, c.configFile);
     EXPECT_EQ(result.run.choices.dial, c.dial);
+    EXPECT_EQ(result.run.quietAnsi, c.quietAnsi);
     EXPECT_TRUE(result.out.empty());
     EXPECT_TRUE(result.err.empty());
     return;
@@ -152,6 +161,39 @@ INSTANTIATE_TEST_SUITE_P(Words, CommandLineOptions, ::testing::ValuesIn(kCases),
                                if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
                            return name;
                          });
+
+// ORVANE_ANSI decides when --ansi does not; a word it does not know is an
+// error before the screen starts.
+TEST(AnsiModeFromEnvironment, WhenTheCommandLineLeavesItOpen) {
+  struct EnvironmentCase {
+    const char* value;
+    std::optional<bool> fromCommandLine;
+    std::optional<bool> quiet;  // nullopt: an error
+  };
+  const EnvironmentCase cases[] = {
+      {nullptr, std::nullopt, false},
+      {"", std::nullopt, false},
+      {"quiet", std::nullopt, true},
+      {"faithful", std::nullopt, false},
+      {"quiet", false, false},
+      {"loud", true, true},
+      {"loud", std::nullopt, std::nullopt},
+  };
+  for (const EnvironmentCase& c : cases) {
+    Invocation run;
+    run.quietAnsi = c.fromCommandLine;
+    const auto problem = ansiModeFromEnvironment(run, c.value);
+    const std::string what = c.value ? c.value : "(unset)";
+    if (!c.quiet) {
+      ASSERT_TRUE(problem) << what;
+      EXPECT_EQ(problem->message, "ORVANE_ANSI=" + what + ": not a mode");
+      EXPECT_EQ(problem->hint + "\n", kAnsiModes);
+      continue;
+    }
+    EXPECT_FALSE(problem) << what;
+    EXPECT_EQ(run.quietAnsi, c.quiet) << what;
+  }
+}
 
 TEST(CommandLineHelp, NamesEveryOptionOfTheTableInLinesThatFitTheScreen) {
   const std::string help = helpText();

@@ -19,6 +19,7 @@ class EmulatorTest : public ::testing::Test {
     Sim::reset();
     if (monochrome) Sim::setMonochrome(true);
     DisplayEmulator::init();
+    DisplayEmulator::setQuietMode(false);  // the mode outlives init
   }
 
   static DisplayEmulator::State& emu() { return DisplayEmulator::state(); }

@@ -27,6 +27,8 @@ struct Case {
   std::vector<RowCheck> rows = {};
   std::vector<AttrCheck> attrs = {};
   bool inWindow = false;  // window 10,5 to 40,20 instead of the whole screen
+  // Quiet mode drops a sequence of the case that faithful mode shows as text.
+  bool quietDiffers = false;
 };
 
 const std::vector<Case> kCases = {
@@ -38,14 +40,25 @@ const std::vector<Case> kCases = {
     {"empty first parameter is not stored", "\x1b[;5H", 1, 5},
     {"cup clamps to the window", "\x1b[99;99H", 80, 25},
     {"1989 is the largest parameter", "\x1b[1989H", 1, 25},
-    {"a digit after 200 abandons the sequence", "\x1b[2000H", 3, 1, 7, {{1, 1, "0H "}}},
+    {"a digit after 200 abandons the sequence",
+     "\x1b[2000H",
+     3,
+     1,
+     7,
+     {{1, 1, "0H "}},
+     {},
+     false,
+     true},
     {"parameters past ten are never stored", "\x1b[1;2;3;4;5;6;7;8;9;10;20;5H", 2, 1},
     {"digits past ten parameters accumulate",
      "\x1b[1;2;3;4;5;6;7;8;9;10;20;50H",
      3,
      1,
      7,
-     {{1, 1, "0H"}}},
+     {{1, 1, "0H"}},
+     {},
+     false,
+     true},
     // Relative moves.
     {"up", "\x1b[10;10H\x1b[3A", 10, 7},
     {"up by default and by zero", "\x1b[10;10H\x1b[A\x1b[0A", 10, 8},
@@ -86,9 +99,9 @@ const std::vector<Case> kCases = {
      {{1, 1, "   "}},
      {{1, 1, 7}}},
     // Sequences that fall back to text.
-    {"ESC and a letter shows the letter", "\x1bx", 2, 1, 7, {{1, 1, "x"}}},
-    {"private sequences show as text", "\x1b[?25h", 5, 1, 7, {{1, 1, "?25h"}}},
-    {"an unknown final is shown", "\x1b[5X", 2, 1, 7, {{1, 1, "X"}}},
+    {"ESC and a letter shows the letter", "\x1bx", 2, 1, 7, {{1, 1, "x"}}, {}, false, true},
+    {"private sequences show as text", "\x1b[?25h", 5, 1, 7, {{1, 1, "?25h"}}, {}, false, true},
+    {"an unknown final is shown", "\x1b[5X", 2, 1, 7, {{1, 1, "X"}}, {}, false, true},
     {"a second ESC starts a new sequence", "abc\x1b\x1b[2J", 1, 1, 7, {{1, 1, "   "}}},
     // Erasing.
     {"erase display", "abc\x1b[5;5H\x1b[J", 1, 1, 7, {{1, 1, "   "}}},
@@ -141,9 +154,10 @@ const std::vector<Case> kCases = {
 enum class Way { Whole, Split, ByteByByte };
 
 // Runs a case from a fresh start and returns the page memory.
-std::vector<uint8_t> run(const Case& c, Way way, size_t split = 0) {
+std::vector<uint8_t> run(const Case& c, Way way, size_t split = 0, bool quiet = false) {
   Sim::reset();
   DisplayEmulator::init();
+  DisplayEmulator::setQuietMode(quiet);
   if (c.inWindow) DisplayEmulator::setWindow(-1, 10, 5, 40, 20);
   switch (way) {
     case Way::Whole:
@@ -185,6 +199,14 @@ TEST_P(InterpreterCase, EndsAsExpected) {
   for (size_t k = 1; k < c.bytes.size(); ++k) {
     EXPECT_EQ(run(c, Way::Split, k), whole) << "split at " << k;
     ends("split");
+  }
+  // Quiet mode acts on the sequences the emulator knows exactly as faithful
+  // mode does.
+  if (!c.quietDiffers) {
+    EXPECT_EQ(run(c, Way::Whole, 0, true), whole);
+    ends("in quiet mode");
+  } else {
+    EXPECT_NE(run(c, Way::Whole, 0, true), whole);
   }
 }
 

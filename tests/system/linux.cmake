@@ -18,6 +18,7 @@ orvane_linux_system_tests(test_linux_orvane.py orvane
   Orvane.test_splash_screen_in_its_colours
   Orvane.test_any_key_goes_on_and_the_line_carries_the_modem_strings
   Orvane.test_peer_text_and_colours_are_drawn
+  Orvane.test_quiet_mode_drops_what_the_emulator_does_not_act_on
   Orvane.test_status_line_and_its_clock_advance
   Orvane.test_keys_arrive_on_the_line_as_their_bytes
   Orvane.test_f7_ends_the_program_and_leaves_the_terminal_as_found

@@ -66,6 +66,18 @@ class Orvane(unittest.TestCase):
         shown = s.wait_for("CP437")
         self.assertEqual(shown.split("\n")[9][19:27], "█▒ CP437")
 
+    def test_quiet_mode_drops_what_the_emulator_does_not_act_on(self):
+        prompt = b"\r\n\x1b]0;user@host\x07\x1b[?2004h\x1b[?25l$ ls\x1b[?25h\x1b(B end\r\n"
+        s = self.start_terminal(env={"ORVANE_ANSI": "quiet"})  # --ansi quiet likewise
+        s.send(prompt)
+        shown = s.wait_for("end")
+        self.assertIn("$ ls end", shown)
+        self.assertNotIn("2004", shown)
+        s.close()
+        s = self.start_terminal()  # faithful by default: shown as text
+        s.send(prompt)
+        self.assertIn("]0;user@host?2004h?25l$ ls?25h(B end", s.wait_for("end"))
+
     def test_status_line_and_its_clock_advance(self):
         s = self.start_terminal()
         first = s.wait_for(lambda x: ELAPSED.search(status_row(x)))

@@ -5,6 +5,7 @@ sample beside this script, on generated input, and on its error paths.
 Usage: viewer_test.py ORVANE_ANSI ART_DIR
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -190,6 +191,77 @@ class EndOfFile(unittest.TestCase):
             for stream in (viewer.stdin, viewer.stdout, viewer.stderr):
                 stream.close()
         self.assertTrue(out.startswith(b"41:07 42:07 20:07"), out[:40])
+
+
+# The sequences the emulator acts on: ESC [, digits and ';', and one of these
+# finals (M opens a tune); a parameter is read while it is below 199.
+KNOWN_FINALS = b"HfABCDsuJKmnM"
+SEQUENCE = re.compile(rb"\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)"
+                      rb"|\x1b\[[\x30-\x3f]*[\x20-\x2f]*[\x40-\x7e]"
+                      rb"|\x1b[\x20-\x2f]*[\x30-\x7e]")
+
+
+def acted_on(sequence):
+    if not sequence.startswith(b"\x1b[") or sequence[-1] not in KNOWN_FINALS:
+        return False
+    value = 0
+    for byte in sequence[2:-1]:
+        if byte == ord(";"):
+            value = 0
+        elif ord("0") <= byte <= ord("9") and value < 199:
+            value = value * 10 + byte - ord("0")
+        else:
+            return False
+    return True
+
+
+def ignored_sequences(data):
+    """The sequences of data that quiet mode drops, as (start, end) pairs."""
+    return [(m.start(), m.end()) for m in SEQUENCE.finditer(data) if not acted_on(m.group())]
+
+
+class QuietMode(unittest.TestCase):
+    """--ansi quiet drops what the emulator does not act on and draws the
+    rest exactly as the faithful mode does."""
+
+    def test_a_shell_prompt(self):
+        prompt = (b"\x1b]0;user@host: ~\x07\x1b[?2004h\x1b[1;32muser@host\x1b[0m:~$ ls\r\n"
+                  b"\x1b[?2004l\r\x1b[?25lfile\x1b[?25h\x1b(B\x1b[m\r\n")
+        faithful = [row_text(r).rstrip() for r in cells(stdin=prompt)]
+        self.assertEqual(faithful[0], "]0;user@host: ~?2004huser@host:~$ ls")
+        quiet = cells("--ansi", "quiet", stdin=prompt)
+        self.assertEqual([row_text(r).rstrip() for r in quiet], ["user@host:~$ ls", "file"])
+        self.assertEqual(quiet[0][0], (ord("u"), 0x0A))
+        self.assertEqual(cells("--ansi=faithful", stdin=prompt), cells(stdin=prompt))
+
+    def test_art_files_in_both_modes(self):
+        if not os.path.isdir(ART_DIR):
+            self.skipTest(f"no art folder at {ART_DIR} (a fresh clone has none)")
+        using_ignored = []
+        for name in sorted(os.listdir(ART_DIR)):
+            if not name.lower().endswith(".ans"):
+                continue
+            with open(os.path.join(ART_DIR, name), "rb") as f:
+                data = f.read()
+            end = data.find(b"\x1a")
+            data = data[:end] if end >= 0 else data
+            spans = ignored_sequences(data)
+            without = data
+            for start, stop in reversed(spans):
+                without = without[:start] + without[stop:]
+            with self.subTest(name):
+                quiet = cells("--ansi", "quiet", stdin=data)
+                # Quiet mode draws the file as faithful mode draws it without
+                # the sequences the emulator does not act on.
+                self.assertEqual(quiet, cells(stdin=without))
+                if spans:
+                    using_ignored.append("%s (%s)" % (name, b" ".join(
+                        sorted({data[a + 1:b] for a, b in spans})).decode("latin-1")))
+                    self.assertNotEqual(quiet, cells(stdin=data))
+                else:
+                    self.assertEqual(quiet, cells(stdin=data))
+        print("\nart using sequences the emulator ignores: " +
+              (", ".join(using_ignored) or "none"), file=sys.stderr)
 
 
 class Errors(unittest.TestCase):

@@ -1,0 +1,186 @@
+// The two modes side by side: each sequence with the screen it leaves in
+// faithful mode (what follows an ESC the emulator does not understand shows
+// as text) and in quiet mode (a whole sequence read and, unless the emulator
+// acts on it, dropped).
+#include <string>
+#include <vector>
+
+#include "emulator_fixture.h"
+#include "host/serial_line.h"
+
+namespace {
+using namespace std::string_literals;
+using Pair = std::pair<int, int>;
+
+struct Screen {
+  std::string row1;  // columns 1 to 20 of row 1
+  Pair cursor;       // column, row
+  int attribute = 7;
+};
+struct Case {
+  const char* name;
+  std::string bytes;
+  Screen faithful;
+  Screen quiet;
+};
+
+std::string pad(const std::string& text) { return text + std::string(20 - text.size(), ' '); }
+
+const std::vector<Case> kCases = {
+    // Private modes today's hosts send.
+    {"cursor off and on",
+     "a\x1b[?25lb\x1b[?25hc",
+     {pad("a?25lb?25hc"), {12, 1}},
+     {pad("abc"), {4, 1}}},
+    {"bracketed paste before a prompt",
+     "\x1b[?2004h$ ",
+     {pad("?2004h$"), {9, 1}},
+     {pad("$"), {3, 1}}},
+    {"wrap mode", "\x1b[?7hx", {pad("?7hx"), {5, 1}}, {pad("x"), {2, 1}}},
+    {"screen mode with =", "\x1b[=7hx", {pad("=7hx"), {5, 1}}, {pad("x"), {2, 1}}},
+    {"secondary attributes with >", "\x1b[>0cx", {pad(">0cx"), {5, 1}}, {pad("x"), {2, 1}}},
+    // Unknown finals, intermediates and parameters of any length.
+    {"an unknown final", "\x1b[5Xx", {pad("Xx"), {3, 1}}, {pad("x"), {2, 1}}},
+    {"insert lines", "\x1b[2Lx", {pad("Lx"), {3, 1}}, {pad("x"), {2, 1}}},
+    {"an intermediate byte", "\x1b[2 qx", {pad(" qx"), {4, 1}}, {pad("x"), {2, 1}}},
+    {"sub-parameters with :", "\x1b[38:5:1mx", {pad(":5:1mx"), {7, 1}}, {pad("x"), {2, 1}}},
+    {"a parameter too long to read", "\x1b[2000Hx", {pad("0Hx"), {4, 1}}, {pad("x"), {2, 1}}},
+    {"a very long parameter",
+     "\x1b[" + std::string(300, '9') + "mx",
+     {pad(std::string(20, '9')), {60, 4}},
+     {pad("x"), {2, 1}}},
+    // Escape sequences without [.
+    {"character set", "\x1b(Bx", {pad("(Bx"), {4, 1}}, {pad("x"), {2, 1}}},
+    {"keypad mode", "\x1b=x\x1b>y", {pad("=x>y"), {5, 1}}, {pad("xy"), {3, 1}}},
+    {"save cursor with ESC 7",
+     "\x1b[3;5H\x1b"
+     "7x",
+     {std::string(20, ' '), {7, 3}},
+     {std::string(20, ' '), {6, 3}}},
+    {"ESC and a letter", "\x1bxy", {pad("xy"), {3, 1}}, {pad("y"), {2, 1}}},
+    {"ESC and a control", "\x1b\rz", {pad("z"), {2, 1}}, {pad("z"), {2, 1}}},
+    {"two intermediates", "\x1b# 8x", {pad("# 8x"), {5, 1}}, {pad("x"), {2, 1}}},
+    // Operating-system commands.
+    {"window title ended by BEL",
+     "\x1b]0;user@host: ~\x07$",
+     {pad("]0;user@host: ~$"), {17, 1}},
+     {pad("$"), {2, 1}}},
+    {"window title ended by ESC \\",
+     "\x1b]2;t\x1b\\x",
+     {pad("]2;t\\x"), {7, 1}},
+     {pad("x"), {2, 1}}},
+    {"a command cut by another sequence",
+     "\x1b]0;t\x1b[1;31mx",
+     {pad("]0;tx"), {6, 1}, 0x0C},
+     {pad("x"), {2, 1}, 0x0C}},
+    {"a command over its bound",
+     "\x1b]" + std::string(4096, 'a') + "bc",
+     {std::string(20, 'a'), {20, 25}},  // shown, and scrolled
+     {pad("bc"), {3, 1}}},
+    // Sequences the emulator knows act the same in both modes.
+    {"colours and position",
+     "\x1b[1;33;44m\x1b[1;3Hx",
+     {pad("  x"), {4, 1}, 0x1E},
+     {pad("  x"), {4, 1}, 0x1E}},
+    {"a control ends a sequence", "ab\x1b[1\rx", {pad("xb"), {2, 1}}, {pad("xb"), {2, 1}}},
+    {"a control ends a private sequence",
+     "ab\x1b[?1\rx",
+     {pad("xb?1"), {2, 1}},
+     {pad("xb"), {2, 1}}},
+    {"a second ESC starts anew", "\x1b\x1b[2Cx", {pad("  x"), {4, 1}}, {pad("  x"), {4, 1}}},
+    {"a private sequence then a known one",
+     "\x1b[?25l\x1b[2Cx",
+     {pad("?25l  x"), {8, 1}},
+     {pad("  x"), {4, 1}}},
+};
+
+Screen drawn(const Case& c, bool quiet, bool byteByByte) {
+  Sim::reset();
+  DisplayEmulator::init();
+  DisplayEmulator::setQuietMode(quiet);
+  if (byteByByte) {
+    for (const char b : c.bytes) DisplayEmulator::putChar(static_cast<uint8_t>(b));
+  } else {
+    DisplayEmulator::putString(c.bytes);
+  }
+  const auto& s = DisplayEmulator::state();
+  return {Sim::rowText(0, 1, 1, 20), {s.cursorCol, s.cursorRow}, s.attribute};
+}
+
+class QuietModeCase : public EmulatorTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(QuietModeCase, LeavesItsScreenInEachMode) {
+  const Case& c = GetParam();
+  for (const bool byteByByte : {false, true}) {
+    const Screen faithful = drawn(c, false, byteByByte);
+    EXPECT_EQ(faithful.row1, c.faithful.row1) << "faithful";
+    EXPECT_EQ(faithful.cursor, c.faithful.cursor) << "faithful";
+    EXPECT_EQ(faithful.attribute, c.faithful.attribute) << "faithful";
+    const Screen quiet = drawn(c, true, byteByByte);
+    EXPECT_EQ(quiet.row1, c.quiet.row1) << "quiet";
+    EXPECT_EQ(quiet.cursor, c.quiet.cursor) << "quiet";
+    EXPECT_EQ(quiet.attribute, c.quiet.attribute) << "quiet";
+    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QuietModeCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+// Music, the cursor report and the line's other sequences keep working.
+TEST_F(EmulatorTest, QuietModeKeepsMusicAndTheCursorReport) {
+  for (const bool quiet : {false, true}) {
+    fresh();
+    DisplayEmulator::setQuietMode(quiet);
+    DisplayEmulator::setMusicEnabled(-1);
+    feed(
+        "\x1b[MFT120L8CDE\x0e"
+        "a");
+    ASSERT_EQ(Sim::tunes().size(), 1u) << quiet;
+    EXPECT_EQ(Sim::tunes()[0].tune, "T120L8CDE");
+    EXPECT_EQ(text(1, 1, 2), "a ");
+    SerialLine::open("com1:2400,N,8,1");
+    feed("\x1b[6n");
+    EXPECT_EQ(Sim::sentText(), "\x1b[01;02R") << quiet;
+    SerialLine::close();
+  }
+}
+
+// The mode is the run's choice: a new start of the emulator keeps it.
+TEST_F(EmulatorTest, QuietModeOutlivesInit) {
+  DisplayEmulator::setQuietMode(true);
+  DisplayEmulator::init();
+  feed("\x1b[?25lx");
+  EXPECT_EQ(text(1, 1, 2), "x ");
+  DisplayEmulator::setQuietMode(false);
+  feed("\x1b]0;");
+  EXPECT_EQ(text(1, 1, 4), "x]0;");
+}
+
+// Switching modes inside a sequence only quiet mode reads leaves no state
+// faithful mode cannot read.
+TEST_F(EmulatorTest, LeavingQuietModeEndsItsSequences) {
+  for (const char* open : {"\x1b]0;title", "\x1b(", "\x1b]0;t\x1b"}) {
+    fresh();
+    DisplayEmulator::setQuietMode(true);
+    feed(open);
+    DisplayEmulator::setQuietMode(false);
+    feed("x");
+    EXPECT_EQ(text(1, 1, 2), "x ") << open + 1;
+    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+  }
+}
+
+TEST(QuietModeNames, FaithfulAndQuietOnly) {
+  EXPECT_EQ(DisplayEmulator::quietModeNamed("quiet"), true);
+  EXPECT_EQ(DisplayEmulator::quietModeNamed("faithful"), false);
+  for (const char* other : {"", "Quiet", "loud", "quiet "})
+    EXPECT_EQ(DisplayEmulator::quietModeNamed(other), std::nullopt) << other;
+}
+
+}  // namespace
