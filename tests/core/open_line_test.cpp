@@ -134,7 +134,7 @@ TEST_F(OpenLine, WithoutALineFunctionKeysStillWork) {
   normalStart();
   Sim::setPortPresent(1, false);
   Sim::functionKeyAt(Sim::kSecond, 1);
-  Sim::stopAt(Sim::kSecond + Sim::kSecond);  // inside the directory's notice
+  Sim::stopAt(Sim::kSecond + Sim::kSecond);  // in the directory, waiting for a key
   run();
   EXPECT_TRUE(cellsAre(0, 2, 3, "Orvane Dialing Directory"));
 }
@@ -143,6 +143,7 @@ TEST_F(OpenLine, DirectoryScreenSendsNothingWithoutALine) {
   normalStart();
   Sim::setPortPresent(1, false);
   Sim::functionKeyAt(Sim::kSecond, 1);
+  Sim::keysAt(2 * Sim::kSecond, "x");  // back out, which sends ATE1 on a line
   run();
   EXPECT_TRUE(Sim::sentText().empty());
   EXPECT_TRUE(Sim::untrappedReport().empty());
