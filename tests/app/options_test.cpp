@@ -105,6 +105,11 @@ const Case kCases[] = {
      "",
      "orvane: bbs.example.org: no such entry in the dialing directory (dial.dir)\n"
      "For a telnet BBS give telnet://bbs.example.org.\n"},
+    {{"sneaky"},
+     2,
+     "",
+     "orvane: sneaky: no such entry in the dialing directory (dial.dir)\n"
+     "For a telnet BBS give telnet://sneaky.\n"},
     {{"bbs:port"},
      2,
      "",
@@ -119,13 +124,17 @@ class CommandLineOptions : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     dir_ = std::make_unique<TempDir>();
-    // A directory with an entry in another letter case, a damaged line and
-    // an entry without a number, and one beside another configuration file.
+    // A directory with an entry in another letter case, a damaged line, an
+    // entry without a number and one with a command hidden in its number, and
+    // one beside another configuration file.
     dir_->write("dial.dir",
                 "\"Lighthouse BBS\",\"127.0.0.1:2323\",\"test board\"\r\n"
                 "\"Broken\r\n"
                 "\"Empty\",\"\",\"\"\r\n"
-                "\"Home Board\",\"5550199\",\"\"\r\n");
+                "\"Home Board\",\"5550199\",\"\"\r\n"
+                // A carriage return inside a number would end the dial command
+                // and start another: no entry.
+                "\"Sneaky\",\"5550100\rATZ\",\"\"\r\n");
     std::filesystem::create_directory(dir_->path() + "/sub");
     dir_->write("sub/dial.dir", "\"Home Board\",\"10.0.0.9:23\",\"\"\r\n");
   }
