@@ -282,21 +282,35 @@ class Errors(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             self.expect_failure(run(folder), folder)
 
+    def expect_usage_error(self, result, *words):
+        """A wrong command line: status 2, one line on what is wrong, one hint."""
+        self.expect_failure(result, *words)
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(len(result.stderr.decode().splitlines()), 2, result.stderr)
+
     def test_unknown_option(self):
-        self.expect_failure(run("--colour", SAMPLE), "--colour", "--help")
+        self.expect_usage_error(run("--colour", SAMPLE), "--colour", "--help")
+
+    def test_bad_mode(self):
+        self.expect_usage_error(run("--ansi", "loud", SAMPLE), "--ansi", "quiet")
 
     def test_bad_rows(self):
         for value in ("0", "1001", "ten", "25x"):
-            self.expect_failure(run("--rows", value, SAMPLE), "--rows")
-        self.expect_failure(run("--rows"), "--rows")
+            self.expect_usage_error(run("--rows", value, SAMPLE), "--rows")
+        self.expect_usage_error(run("--rows"), "--rows")
 
     def test_two_files(self):
-        self.expect_failure(run(SAMPLE, SAMPLE), "one file")
+        self.expect_usage_error(run(SAMPLE, SAMPLE), "one file")
 
-    def test_help(self):
-        result = run("--help")
-        self.assertEqual(result.returncode, 0)
-        self.assertIn(b"Usage: orvane-ansi", result.stdout)
+    def test_help_and_version_without_a_terminal(self):
+        # run() gives no terminal: standard input is a pipe, output captured.
+        for words, wanted in [(["--help"], b"Usage: orvane-ansi"), (["-h", "--bogus"], b"Usage"),
+                              (["--version"], b"orvane-ansi (Orvane 0.95 Beta)\n"),
+                              (["-V"], b"orvane-ansi (Orvane 0.95 Beta)\n")]:
+            result = run(*words)
+            self.assertEqual(result.returncode, 0, words)
+            self.assertTrue(result.stdout.startswith(wanted), words)
+            self.assertEqual(result.stderr, b"")
 
 
 if __name__ == "__main__":
