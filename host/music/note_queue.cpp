@@ -1,7 +1,9 @@
 #include "host/music/note_queue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <vector>
 
 #include "host/host_error.h"
 
@@ -18,42 +20,66 @@ void dropFinished(Micros now) {
   while (!endTimes.empty() && endTimes.front() <= now) endTimes.pop_front();
 }
 
-// Queues a note; a foreground one is waited for until `earlyBy` before its end.
-void queueNote(const Music::Note& note, const Output& output, Micros earlyBy) {
-  Micros now = output.now();
+// Queues the notes and hands them on; returns when the caller may go on,
+// reckoned as if it had waited for each foreground note to end and for room
+// before each background note.
+Micros queueNotes(const std::vector<Music::Note>& notes, const Output& output) {
+  const Micros now = output.now();
   dropFinished(now);
-  if (note.background) {
-    while (endTimes.size() >= kBackgroundRoom) {
-      output.waitUntil(endTimes.front());
-      now = output.now();
-      dropFinished(now);
+  Micros resume = now;
+  for (const Music::Note& note : notes) {
+    // The queue is in time order, so fewer than kBackgroundRoom notes are
+    // still waiting once the one kBackgroundRoom from the end is over.
+    if (note.background && endTimes.size() >= kBackgroundRoom) {
+      resume = std::max(resume, endTimes[endTimes.size() - kBackgroundRoom]);
     }
+    const Micros startsAt = endTimes.empty() ? resume : std::max(resume, endTimes.back());
+    const Micros endsAt = startsAt + micros(note.soundSeconds) + micros(note.silentSeconds);
+    endTimes.push_back(endsAt);
+    if (output.sound) output.sound(note, startsAt);
+    if (!note.background) resume = endsAt;
   }
-  Micros startsAt = endTimes.empty() ? now : std::max(now, endTimes.back());
-  Micros endsAt = startsAt + micros(note.soundSeconds) + micros(note.silentSeconds);
-  endTimes.push_back(endsAt);
-  if (output.sound) output.sound(note, startsAt);
-  if (!note.background) {
-    output.waitUntil(endsAt - earlyBy);
-    dropFinished(output.now());
+  return resume;
+}
+
+void silence(const Output& output) {
+  endTimes.clear();
+  if (output.silence) output.silence(output.now());
+}
+
+// The notes of a tune up to kLongestTuneSeconds, the last one cut to fit.
+std::vector<Music::Note> limited(std::vector<Music::Note> notes) {
+  double left = kLongestTuneSeconds;
+  for (size_t i = 0; i < notes.size(); ++i) {
+    Music::Note& note = notes[i];
+    if (note.soundSeconds + note.silentSeconds < left) {
+      left -= note.soundSeconds + note.silentSeconds;
+      continue;
+    }
+    note.soundSeconds = std::min(note.soundSeconds, left);
+    note.silentSeconds = left - note.soundSeconds;
+    notes.resize(i + 1);
+    break;
   }
+  return notes;
 }
 
 }  // namespace
 
-void play(const Music::Note& note, const Output& output) { queueNote(note, output, 0); }
+void play(const Music::Note& note, const Output& output) {
+  output.waitUntil(queueNotes({note}, output), false);
+}
 
 void playTune(const Text& tune, const Output& output) {
   Music::ParsedTune parsed = Music::parseTune(tune, tuneSettings);
-  for (size_t i = 0; i < parsed.notes.size(); ++i) {
-    queueNote(parsed.notes[i], output, i + 1 < parsed.notes.size() ? output.lead : 0);
-  }
-  if (parsed.faulty) raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  const Micros resume = queueNotes(limited(std::move(parsed.notes)), output);
+  if (resume > output.now() && !output.waitUntil(resume, true)) silence(output);
+  if (parsed.faulty) throw HostError{HostErrorNumber::IllegalFunctionCall};
 }
 
 void tone(double hertz, double ticks, const Output& output) {
   if (!(hertz >= 37 && hertz <= 32767) || !(ticks >= 0 && ticks <= 65535)) {
-    raiseHostError(HostErrorNumber::IllegalFunctionCall);
+    throw HostError{HostErrorNumber::IllegalFunctionCall};
   }
   if (ticks == 0) return;
   Music::Note note;

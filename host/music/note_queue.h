@@ -5,7 +5,16 @@
 //
 // The queue keeps time itself (when each queued note ends), so it needs of
 // its host only a clock, a way to wait and a device to hand notes to; a host
-// with no sound device still keeps the same timing.
+// with no sound device still keeps the same timing. The notes of a call are
+// handed to the device at once, each with the moment it is due to start, so a
+// device that plays ahead never runs dry between them; the caller then waits
+// as long as the PC would have held it.
+//
+// A tune holds the caller for a bounded time: it plays at most
+// kLongestTuneSeconds of its notes, and a key pressed while it holds the
+// caller silences the speaker and ends the wait (the key stays for the
+// program). Background notes that have been queued play on while keys are
+// typed; only a wait stops for a key.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -19,17 +28,19 @@ namespace NoteQueue {
 using Micros = int64_t;
 
 struct Output {
-  Micros (*now)();                                          // a steady clock
-  void (*waitUntil)(Micros at);                             // returns at or after `at`
+  Micros (*now)();  // a steady clock
+  // Returns at or after `at`, or sooner once a key is waiting if `keyStops`;
+  // true when `at` was reached.
+  bool (*waitUntil)(Micros at, bool keyStops);
   void (*sound)(const Music::Note& note, Micros startsAt);  // may be null: silent
-  // Within a tune, how long before a foreground note is over the next one is
-  // handed on, so a device that buffers ahead never runs dry between notes.
-  // The tune's last note is always waited for to its end.
-  Micros lead = 0;
+  // Everything handed on that has not sounded by `at` is dropped, the note
+  // sounding then is cut off. May be null.
+  void (*silence)(Micros at) = nullptr;
 };
 
 constexpr size_t kBackgroundRoom = 32;
 constexpr double kTicksPerSecond = 18.2;
+constexpr double kLongestTuneSeconds = 60;
 
 // Queues one note behind the ones still sounding and waits as its mode says.
 void play(const Music::Note& note, const Output& output);

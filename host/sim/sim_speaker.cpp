@@ -1,6 +1,9 @@
 // The simulated speaker records what it is asked to sound and plays it on
 // the shared note queue in virtual time: foreground sound takes its time,
-// background notes queue behind each other (and wait for room past 32).
+// background notes queue behind each other (and wait for room past 32), and a
+// scripted key due while a tune holds the program stops it. The records keep
+// what sounded: notes the speaker was silenced before are taken out again,
+// the one sounding then is cut short.
 #include <cmath>
 
 #include "host/host_error.h"
@@ -21,8 +24,36 @@ void recordNote(const Music::Note& note, NoteQueue::Micros at) {
                            std::llround(note.silentSeconds * 1e6), note.background});
 }
 
-// Waiting moves virtual time on, delivering line bytes that arrive meanwhile.
-constexpr NoteQueue::Output kVirtualSpeaker{virtualNow, moveTo, recordNote, 0};
+void silenceAt(NoteQueue::Micros at) {
+  std::vector<NoteRecord>& notes = state().notes;
+  while (!notes.empty() && notes.back().at >= at) notes.pop_back();
+  for (auto it = notes.rbegin(); it != notes.rend() && it->at + it->sound + it->silent > at; ++it) {
+    it->sound = std::min(it->sound, at - it->at);
+    it->silent = at - it->at - it->sound;
+  }
+}
+
+// Waiting moves virtual time on, delivering line bytes that arrive meanwhile;
+// when the run ends during the wait, the speaker falls silent with it.
+bool waitUntil(NoteQueue::Micros at, bool keyStops) {
+  try {
+    if (keyStops) {
+      if (keyDue()) return false;
+      const Micros key = nextKeyTime();
+      if (key >= 0 && key < at) {
+        moveTo(key);
+        return false;
+      }
+    }
+    moveTo(at);
+    return true;
+  } catch (const SimEnd&) {
+    silenceAt(state().now);
+    throw;
+  }
+}
+
+constexpr NoteQueue::Output kVirtualSpeaker{virtualNow, waitUntil, recordNote, silenceAt};
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "host/host_error.h"
@@ -13,6 +15,8 @@ namespace {
 using NoteQueue::Micros;
 
 Micros virtualNow = 0;
+Micros keyAt = -1;  // a key pressed then, if not -1
+Micros silencedAt = -1;
 struct Sounded {
   Micros at;
   Music::Note note;
@@ -22,12 +26,16 @@ std::vector<Sounded> sounded;
 
 NoteQueue::Output virtualOutput() {
   return {[] { return virtualNow; },
-          [](Micros at) {
-            if (at > virtualNow) virtualNow = at;
+          [](Micros at, bool keyStops) {
+            if (keyStops && keyAt >= 0 && keyAt < at) {
+              virtualNow = std::max(virtualNow, keyAt);
+              return false;
+            }
+            virtualNow = std::max(virtualNow, at);
+            return true;
           },
-          [](const Music::Note& note, Micros at) {
-            sounded.push_back({at, note, virtualNow});
-          }};
+          [](const Music::Note& note, Micros at) { sounded.push_back({at, note, virtualNow}); },
+          [](Micros at) { silencedAt = at; }};
 }
 
 class NoteQueueTest : public ::testing::Test {
@@ -35,6 +43,8 @@ class NoteQueueTest : public ::testing::Test {
   void SetUp() override {
     NoteQueue::reset();
     virtualNow = 1000;  // not zero, so start times are not mistaken for defaults
+    keyAt = -1;
+    silencedAt = -1;
     sounded.clear();
   }
   int hostError(auto&& run) {
@@ -150,16 +160,79 @@ TEST_F(NoteQueueTest, AfterTheQueueRunsDryANoteStartsNow) {
 
 namespace {
 
-TEST_F(NoteQueueTest, LeadHandsTheNextNoteOnEarlyButKeepsTheTimeline) {
-  NoteQueue::Output output = virtualOutput();
-  output.lead = 20000;
-  NoteQueue::playTune("ML CDE", output);
+TEST_F(NoteQueueTest, ATunesNotesAreHandedOnAtOnceEachWithItsStart) {
+  NoteQueue::playTune("ML CDE", virtualOutput());
   ASSERT_EQ(sounded.size(), 3u);
-  EXPECT_EQ(sounded[1].handedOnAt, 481000);
-  EXPECT_EQ(sounded[1].at, 501000);  // starts where C ends, not when it was handed on
-  EXPECT_EQ(sounded[2].handedOnAt, 981000);
-  EXPECT_EQ(sounded[2].at, 1001000);
-  EXPECT_EQ(virtualNow, 1501000);  // the last note is waited for to its end
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(sounded[i].handedOnAt, 1000);
+    EXPECT_EQ(sounded[i].at, 1000 + Micros(i) * 500000);  // each where the one before ends
+  }
+  EXPECT_EQ(virtualNow, 1501000);  // the caller waits for the last to end
+}
+
+TEST_F(NoteQueueTest, AKeyStopsATuneThatHoldsTheCallerAndSilencesTheSpeaker) {
+  struct Case {
+    const char* tune;
+    Micros returnsAt;  // without a key
+  };
+  // Foreground notes, and background ones waiting for room past 32.
+  const Case cases[] = {{"CDE", 1501000}, {"MB CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", 4001000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tune);
+    NoteQueue::reset();
+    virtualNow = 1000;
+    keyAt = 700000;
+    silencedAt = -1;
+    NoteQueue::playTune(c.tune, virtualOutput());
+    EXPECT_EQ(virtualNow, 700000);
+    EXPECT_EQ(silencedAt, 700000);
+    EXPECT_EQ(NoteQueue::waiting(virtualNow), 0u);
+    // Without the key it would have held the caller to the end.
+    NoteQueue::reset();
+    virtualNow = 1000;
+    keyAt = -1;
+    NoteQueue::playTune(c.tune, virtualOutput());
+    EXPECT_EQ(virtualNow, c.returnsAt);
+  }
+}
+
+TEST_F(NoteQueueTest, AKeyNeitherStopsBackgroundMusicNorATone) {
+  keyAt = 0;  // waiting all along
+  NoteQueue::playTune("MB CDE", virtualOutput());
+  EXPECT_EQ(virtualNow, 1000);
+  EXPECT_EQ(NoteQueue::waiting(virtualNow), 3u);
+  NoteQueue::tone(3140, 1.25, virtualOutput());  // the bell waits behind the music
+  EXPECT_EQ(virtualNow, 1501000 + Micros{68681});
+  EXPECT_EQ(silencedAt, -1);
+  EXPECT_EQ(sounded.size(), 4u);
+}
+
+TEST_F(NoteQueueTest, ATunePlaysAtMostAMinute) {
+  const Text fourKilobytes(4096, 'C');  // half a second each: 34 minutes
+  for (const char* mode : {"MF", "MB"}) {
+    SCOPED_TRACE(mode);
+    NoteQueue::reset();
+    sounded.clear();
+    virtualNow = 1000;
+    NoteQueue::playTune(mode + fourKilobytes, virtualOutput());
+    ASSERT_EQ(sounded.size(), 120u);
+    const Sounded& last = sounded.back();
+    EXPECT_EQ(last.at + std::llround((last.note.soundSeconds + last.note.silentSeconds) * 1e6),
+              1000 + 60 * Micros{1000000});
+  }
+  // A note that would run past the minute is cut at it.
+  NoteQueue::reset();
+  sounded.clear();
+  virtualNow = 1000;
+  NoteQueue::playTune("MF T35 L1 C C C C C C C C C C", virtualOutput());  // 6.857 s each
+  ASSERT_EQ(sounded.size(), 9u);
+  EXPECT_NEAR(sounded[8].note.soundSeconds, 60 - 8 * 240.0 / 35, 1e-9);
+  EXPECT_EQ(sounded[8].note.silentSeconds, 0);
+  EXPECT_NEAR(double(virtualNow), 1000 + 60e6, 10);  // each note's length rounds to 1 us
+  // The next tune has a minute of its own.
+  const Micros before = virtualNow;
+  NoteQueue::playTune("C", virtualOutput());
+  EXPECT_EQ(virtualNow - before, 6000000 + std::llround(240.0 / 35 / 8 * 1e6));
 }
 
 }  // namespace
