@@ -1,14 +1,16 @@
+// The device through SDL2's audio subsystem. SDL is not linked: it is opened
+// with dlopen on the first note, and its few functions are looked up then.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
+#include <type_traits>
 
 #include "host/audio/audio_output.h"
-#include "host/audio/square_wave.h"
+#include "host/audio/tone_stream.h"
 
 namespace AudioOutput {
 
@@ -19,50 +21,63 @@ namespace {
 constexpr int kBufferSamples = kSampleRate / 100;
 constexpr int kCloseWaitMs = 250;
 
-struct Segment {
-  double hertz;  // 0: silence
-  int64_t samples;
+const char* libraryName = "libSDL2-2.0.so.0";
+
+// The part of SDL the device uses, looked up in the loaded library.
+struct Sdl {
+  decltype(&SDL_SetHint) setHint;
+  decltype(&SDL_InitSubSystem) initSubSystem;
+  decltype(&SDL_QuitSubSystem) quitSubSystem;
+  decltype(&SDL_OpenAudioDevice) openAudioDevice;
+  decltype(&SDL_PauseAudioDevice) pauseAudioDevice;
+  decltype(&SDL_LockAudioDevice) lockAudioDevice;
+  decltype(&SDL_UnlockAudioDevice) unlockAudioDevice;
+  decltype(&SDL_CloseAudioDevice) closeAudioDevice;
+  decltype(&SDL_GetCurrentAudioDriver) getCurrentAudioDriver;
+  decltype(&SDL_Delay) delay;
 };
 
+// Once loaded the library stays: SDL leaves threads and handlers behind that
+// must not outlive their code.
+const Sdl* loadSdl() {
+  static Sdl sdl;
+  static bool loaded = false;
+  if (loaded) return &sdl;
+  void* library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+  if (!library) return nullptr;
+  bool complete = true;
+  auto find = [&](auto& function, const char* name) {
+    function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+    complete = complete && function;
+  };
+  find(sdl.setHint, "SDL_SetHint");
+  find(sdl.initSubSystem, "SDL_InitSubSystem");
+  find(sdl.quitSubSystem, "SDL_QuitSubSystem");
+  find(sdl.openAudioDevice, "SDL_OpenAudioDevice");
+  find(sdl.pauseAudioDevice, "SDL_PauseAudioDevice");
+  find(sdl.lockAudioDevice, "SDL_LockAudioDevice");
+  find(sdl.unlockAudioDevice, "SDL_UnlockAudioDevice");
+  find(sdl.closeAudioDevice, "SDL_CloseAudioDevice");
+  find(sdl.getCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
+  find(sdl.delay, "SDL_Delay");
+  if (!complete) {
+    dlclose(library);
+    return nullptr;
+  }
+  loaded = true;
+  return &sdl;
+}
+
+const Sdl* sdl = nullptr;  // while the device is open
 SDL_AudioDeviceID device = 0;
 bool openFailed = false;
 bool exitHookSet = false;
 
 // Shared with the device's thread; touched only under SDL_LockAudioDevice.
-std::deque<Segment> segments;
-SquareWave::Voice voice;
+ToneStream stream;
 
-// Segments are cut from a running total of time, so rounding to whole
-// samples never adds up over a long tune.
-double givenSeconds = 0;
-int64_t givenSamples = 0;
-
-void fill(void*, Uint8* stream, int bytes) {
-  auto* out = reinterpret_cast<int16_t*>(stream);
-  int count = bytes / static_cast<int>(sizeof(int16_t));
-  for (int i = 0; i < count; ++i) {
-    while (!segments.empty() && segments.front().samples == 0) segments.pop_front();
-    double hertz = 0;
-    if (!segments.empty()) {
-      hertz = segments.front().hertz;
-      --segments.front().samples;
-    }
-    out[i] = static_cast<int16_t>(std::lround(SquareWave::next(voice, hertz, kSampleRate) * 32767));
-  }
-}
-
-void give(double hertz, double seconds) {
-  if (seconds <= 0) return;
-  givenSeconds += seconds;
-  int64_t total = std::llround(givenSeconds * kSampleRate);
-  int64_t samples = total - givenSamples;
-  givenSamples = total;
-  if (samples <= 0) return;
-  if (!segments.empty() && segments.back().hertz == hertz) {
-    segments.back().samples += samples;
-  } else {
-    segments.push_back({hertz, samples});
-  }
+void fill(void*, Uint8* bytes, int length) {
+  stream.render(reinterpret_cast<int16_t*>(bytes), static_cast<size_t>(length) / sizeof(int16_t));
 }
 
 // Sound libraries report a missing card or server on stderr, which is the
@@ -89,19 +104,14 @@ class QuietStderr {
 
 void closeAtExit() { close(); }
 
-}  // namespace
-
-bool ready() {
-  if (device != 0) return true;
-  if (openFailed) return false;
-  // The program handles its own signals; SDL must not take SIGINT or SIGTERM.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Orvane");
+bool open() {
   QuietStderr quiet;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    openFailed = true;
-    return false;
-  }
+  const Sdl* library = loadSdl();
+  if (!library) return false;
+  // The program handles its own signals; SDL must not take SIGINT or SIGTERM.
+  library->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  library->setHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Orvane");
+  if (library->initSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
@@ -109,13 +119,25 @@ bool ready() {
   want.samples = kBufferSamples;
   want.callback = fill;
   SDL_AudioSpec have{};
-  device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device = library->openAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    library->quitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  sdl = library;
+  sdl->pauseAudioDevice(device, 0);
+  return true;
+}
+
+}  // namespace
+
+bool ready() {
+  if (device != 0) return true;
+  if (openFailed) return false;
+  if (!open()) {
     openFailed = true;
     return false;
   }
-  SDL_PauseAudioDevice(device, 0);
   if (!exitHookSet) {
     std::atexit(closeAtExit);
     exitHookSet = true;
@@ -125,36 +147,44 @@ bool ready() {
 
 void queue(const Music::Note& note) {
   if (!ready()) return;
-  SDL_LockAudioDevice(device);
-  give(note.hertz, note.soundSeconds);
-  give(0, note.silentSeconds);
-  SDL_UnlockAudioDevice(device);
+  sdl->lockAudioDevice(device);
+  stream.add(note);
+  sdl->unlockAudioDevice(device);
+}
+
+void silence() {
+  if (device == 0) return;
+  sdl->lockAudioDevice(device);
+  stream.silence();
+  sdl->unlockAudioDevice(device);
+}
+
+bool sounding() {
+  if (device == 0) return false;
+  sdl->lockAudioDevice(device);
+  const bool quiet = stream.quiet();
+  sdl->unlockAudioDevice(device);
+  return !quiet;
 }
 
 const char* driver() {
   if (device == 0) return "";
-  const char* name = SDL_GetCurrentAudioDriver();
+  const char* name = sdl->getCurrentAudioDriver();
   return name ? name : "";
 }
 
 void close() {
   if (device != 0) {
-    for (int waited = 0; waited < kCloseWaitMs; waited += 5) {
-      SDL_LockAudioDevice(device);
-      bool quiet = segments.empty() && voice.gain == 0;
-      SDL_UnlockAudioDevice(device);
-      if (quiet) break;
-      SDL_Delay(5);
-    }
-    SDL_CloseAudioDevice(device);
+    for (int waited = 0; waited < kCloseWaitMs && sounding(); waited += 5) sdl->delay(5);
+    sdl->closeAudioDevice(device);
     device = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->quitSubSystem(SDL_INIT_AUDIO);
+    sdl = nullptr;
   }
-  segments.clear();
-  voice = {};
-  givenSeconds = 0;
-  givenSamples = 0;
+  stream.reset();
   openFailed = false;
 }
+
+void setLibraryName(const char* name) { libraryName = name; }
 
 }  // namespace AudioOutput

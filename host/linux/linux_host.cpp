@@ -7,7 +7,6 @@
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
 #include "host/linux/own_terminal.h"
-#include "host/linux/speaker_wait.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/serial_line.h"
@@ -28,7 +27,6 @@ std::string start() {
   std::string problem = FrontEnd::start(STDIN_FILENO, STDOUT_FILENO);
   if (!problem.empty()) return problem;
   TerminalInput::setFd(STDIN_FILENO, FrontEnd::utf8());
-  installSpeakerWait();
   if (FrontEnd::depth() == ColourDepth::Mono) {
     Video::Geometry mono = Video::geometry();
     mono.mode = 7;

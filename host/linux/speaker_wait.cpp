@@ -1,5 +1,3 @@
-// While foreground sound plays, the screen goes on being drawn and an ending
-// signal is noticed; keys typed meanwhile stay for the program.
 #include "host/linux/speaker_wait.h"
 
 #include <algorithm>
@@ -9,25 +7,21 @@
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 
-#if ORVANE_HAVE_AUDIO
-#include "host/audio/linux_speaker.h"
-#endif
+namespace SpeakerWait {
 
-namespace {
-#if ORVANE_HAVE_AUDIO
-void waitDrawing(int64_t until) {
+bool until(int64_t at, bool keyStops) {
   FrontEnd::refresh();
-  for (int64_t left; (left = until - LinuxSpeaker::nowMicros()) > 0;) {
+  for (;;) {
     Termination::check();
+    if (keyStops) {
+      TerminalInput::pump(true);
+      if (TerminalInput::decoder().hasKey() || TerminalInput::hungUp()) return false;
+    }
+    const int64_t left = at - monotonicMicros();
+    if (left <= 0) return true;
     FrontEnd::refreshIfDue();
     TerminalInput::wait(std::min<int64_t>(left, FrontEnd::kRefreshInterval));
   }
 }
-#endif
-}  // namespace
 
-void installSpeakerWait() {
-#if ORVANE_HAVE_AUDIO
-  LinuxSpeaker::setWait(waitDrawing);
-#endif
-}
+}  // namespace SpeakerWait

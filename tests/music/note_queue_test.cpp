@@ -34,7 +34,9 @@ NoteQueue::Output virtualOutput() {
             virtualNow = std::max(virtualNow, at);
             return true;
           },
-          [](const Music::Note& note, Micros at) { sounded.push_back({at, note, virtualNow}); },
+          [](const Music::Note& note, Micros at) {
+            sounded.push_back({at, note, virtualNow});
+          },
           [](Micros at) { silencedAt = at; }};
 }
 

@@ -1,7 +1,9 @@
 """The real program sounds what the line sends: an ANSI music sequence is
 played while music is on in qxcfg.dat and swallowed while it is off; the
-bell sounds either way. SDL's disk audio driver writes the samples the sound
-device would have played into a file, which is read back."""
+bell sounds either way; a key stops a long tune and is handled at once; the
+sound library is mapped only once a sound plays. SDL's disk audio driver
+writes the samples the sound device would have played into a file, which is
+read back."""
 import array
 import ctypes
 import ctypes.util
@@ -23,6 +25,8 @@ import unittest
 PROGRAM = os.path.abspath(os.environ.get("ORVANE_PROGRAM", "")) if os.environ.get("ORVANE_PROGRAM") else ""
 RATE = 48000
 TUNE = b"\x1b[MFT240L8O4CEG\x0e"  # three notes of 125 ms, sounding 7/8
+LONG_TUNE = b"\x1b[MF" + b"C" * 4000 + b"\x0e"  # 33 minutes of quarter notes
+F7 = b"\x1b[18~"
 
 
 def sdl_has_disk_driver():
@@ -113,6 +117,29 @@ class Terminal:
     def send(self, data):
         os.write(self.line, data)
 
+    def wait_until(self, condition, what, timeout=10):
+        end = time.monotonic() + timeout
+        while not condition():
+            if time.monotonic() > end:
+                raise AssertionError("never: " + what)
+            time.sleep(0.02)
+
+    def maps_sound_library(self):
+        with open("/proc/%d/maps" % self.pid) as f:
+            return "libSDL2" in f.read()
+
+    def sound_started(self):
+        return os.path.exists(self.audio) and os.path.getsize(self.audio) > 0
+
+    def exit_status(self):
+        """The exit status once the program has ended by itself, else None."""
+        pid, status = os.waitpid(self.pid, os.WNOHANG)
+        if not pid:
+            return None
+        self._stop = True
+        self.ended = os.waitstatus_to_exitcode(status)
+        return self.ended
+
     def finish(self, timeout=10):
         """Ends the program the orderly way (SIGTERM), so the sound device is
         closed and its file complete; returns the exit status."""
@@ -180,6 +207,38 @@ class Sound(unittest.TestCase):
             self.assertAlmostEqual(pitch(samples, span), hertz, delta=hertz * 0.005)
             self.assertAlmostEqual((span[1] - span[0]) / RATE, 0.1104, delta=0.003)
         self.assertAlmostEqual((found[2][0] - found[0][0]) / RATE, 0.25, delta=0.002)
+
+    def test_a_key_stops_a_long_tune_and_is_handled_at_once(self):
+        for key, ends in ((b"x", False), (F7, True)):
+            with self.subTest(key=key):
+                terminal = Terminal(self.root, 1)
+                try:
+                    started(terminal)
+                    terminal.send(LONG_TUNE + b"after")
+                    terminal.wait_until(terminal.sound_started, "the tune began")
+                    terminal.keys(key)
+                    if ends:
+                        terminal.wait_until(lambda: terminal.exit_status() is not None,
+                                            "F7 ended the program")
+                        self.assertEqual(terminal.ended, 0)
+                    else:
+                        terminal.wait_for_line(b"x")
+                        self.assertEqual(terminal.finish(), 128 + signal.SIGTERM)
+                    sounded = sum(end - begin for begin, end in spans(terminal.samples()))
+                    self.assertLess(sounded / RATE, 30)
+                finally:
+                    terminal.close()
+
+    def test_the_sound_library_is_mapped_once_a_sound_plays(self):
+        terminal = Terminal(self.root, 1)
+        try:
+            started(terminal)
+            self.assertFalse(terminal.maps_sound_library())
+            terminal.send(b"\x07")
+            terminal.wait_until(terminal.maps_sound_library, "the bell mapped the library")
+            self.assertEqual(terminal.finish(), 128 + signal.SIGTERM)
+        finally:
+            terminal.close()
 
     def test_music_off_swallows_the_tune_but_the_bell_sounds(self):
         samples = self.run_terminal(0, TUNE + b"\x07")
