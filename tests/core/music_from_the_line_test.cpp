@@ -63,6 +63,7 @@ TEST_F(MusicFromTheLine, AKeyStopsTheTuneAndIsHandledAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    TearDown();  // a fresh program and folder for each case
     SetUp();
     normalStart();
     lineSends(kTuneArrives, longTune("MF") + "after");
@@ -78,7 +79,6 @@ TEST_F(MusicFromTheLine, AKeyStopsTheTuneAndIsHandledAtOnce) {
     if (!c.ends) {
       EXPECT_TRUE(shown("after"));
     }
-    TearDown();
   }
 }
 
