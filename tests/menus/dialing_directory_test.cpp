@@ -391,6 +391,22 @@ TEST_F(DirectoryScreen, WithoutALineNothingIsDialled) {
   EXPECT_TRUE(cellsAre(0, 2, 3, "Orvane Dialing Directory"));  // still in the screen
 }
 
+// With another configuration file the directory is the one in its folder.
+TEST_F(DirectoryScreen, LivesInTheFolderOfTheConfigurationFile) {
+  std::filesystem::create_directory(dir().path() + "/sub");
+  dir().write("sub/other.dat", CoreTest::kExampleConfig);
+  dir().write("sub/dial.dir", fileOf(numbered(1)));
+  Program::runChoices.configFile = "sub/other.dat";
+  Sim::keysAt(0, " ");
+  Sim::functionKeyAt(kKey, 1);
+  Script script(kKey + Sim::kSecond);
+  script.keys("A").keys("Second\r").keys("2\r").keys("\r");
+  runUntil(script);
+  Program::runChoices = {};
+  EXPECT_EQ(dir().read("sub/dial.dir"), fileOf({numbered(1)[0], {"Second", "2", ""}}));
+  EXPECT_FALSE(dir().exists("dial.dir"));
+}
+
 TEST_F(DirectoryScreen, TenThousandVisitsLeaveTheStackAsItWas) {
   normalStart();
   constexpr int kVisits = 10000;
