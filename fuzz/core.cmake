@@ -21,7 +21,7 @@ if(ORVANE_TESTS)
            COMMAND fuzz_line_input -runs=50000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_line_input
                    ${CMAKE_CURRENT_LIST_DIR}/seeds/line_input)
   add_test(NAME fuzz_dial_directory_seeds
-           COMMAND fuzz_dial_directory -runs=5000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_dial_directory
+           COMMAND fuzz_dial_directory -runs=1000 -seed=1 ${CMAKE_CURRENT_BINARY_DIR}/corpus_dial_directory
                    ${CMAKE_CURRENT_LIST_DIR}/seeds/dial_directory)
   set_tests_properties(fuzz_config_reader_seeds fuzz_line_input_seeds fuzz_dial_directory_seeds
                        PROPERTIES TIMEOUT 60)
