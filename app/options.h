@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/program.h"
+#include "options/option_table.h"
 
 // What the command line asks of this run.
 struct Invocation {
@@ -20,20 +21,8 @@ struct Invocation {
   bool version = false;
 };
 
-// An error on the command line: one line, then a line on what to do.
-struct Problem {
-  std::string message;
-  std::string hint;
-};
-
-struct Option {
-  const char* name;      // the long name, without "--"
-  char shortName;        // 0 when there is none
-  const char* argument;  // the argument's name in the help; nullptr for a switch
-  const char* help;      // one line
-  // Checks the value (empty for a switch) and records it.
-  std::optional<Problem> (*apply)(Invocation& run, const std::string& value);
-};
+using Problem = OptionTable::Problem;
+using Option = OptionTable::Option<Invocation>;
 
 std::span<const Option> optionTable();
 

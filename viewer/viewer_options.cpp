@@ -1,19 +1,15 @@
 #include "viewer/viewer_options.h"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 
 #include "emulator/display_emulator.h"
+#include "options/option_table.h"
 #include "viewer/art_page.h"
 
 namespace {
 
-// An error: one line, then what to do.
-struct Problem {
-  std::string message;
-  std::string hint;
-};
+using OptionTable::Problem;
 constexpr const char* kSeeHelp = "orvane-ansi --help lists the options.";
 
 struct Reading {
@@ -22,13 +18,7 @@ struct Reading {
   bool version = false;
 };
 
-struct Option {
-  const char* name;      // the long name, without "--"
-  char shortName;        // 0 when there is none
-  const char* argument;  // the argument's name in the help; nullptr for a switch
-  const char* help;
-  std::optional<Problem> (*apply)(Reading& reading, const std::string& value);
-};
+using Option = OptionTable::Option<Reading>;
 
 std::optional<Problem> showCells(Reading& reading, const std::string&) {
   reading.options.cells = true;
@@ -78,31 +68,14 @@ constexpr Option kOptions[] = {
     {"version", 'V', nullptr, "show the version and exit", askForVersion},
 };
 
-std::string spelling(const Option& option) { return std::string("--") + option.name; }
-
 std::string helpText() {
   std::string text =
       "Usage: orvane-ansi [options] [FILE]\n"
       "Draws FILE (standard input when FILE is \"-\" or absent) with the Orvane\n"
       "display emulator on a page 80 columns wide and prints the result.\n"
-      "\n";
-  for (const Option& option : kOptions) {
-    std::string left = "  ";
-    left += option.shortName ? std::string("-") + option.shortName + ", " : "    ";
-    left += spelling(option);
-    if (option.argument) left += std::string(" ") + option.argument;
-    left.resize(std::max<size_t>(left.size() + 2, 20), ' ');
-    text += left;
-    // The help line, wrapped to an 80-column terminal.
-    std::string rest = option.help;
-    while (rest.size() > 58) {
-      const size_t cut = rest.rfind(' ', 58);
-      if (cut == std::string::npos) break;
-      text += rest.substr(0, cut) + "\n" + std::string(20, ' ');
-      rest = rest.substr(cut + 1);
-    }
-    text += rest + "\n";
-  }
+      "\n"
+      "Options:\n";
+  text += OptionTable::help(std::span<const Option>(kOptions));
   text +=
       "\n"
       "Without --rows the page grows with the art, up to 1000 rows. Drawing\n"
@@ -118,53 +91,13 @@ std::string helpText() {
 
 std::string versionText() { return "orvane-ansi (Orvane " ORVANE_VERSION " Beta)\n"; }
 
-const Option* longOption(const std::string& name) {
-  for (const Option& option : kOptions)
-    if (name == option.name) return &option;
-  return nullptr;
-}
+bool helpOrVersion(const Reading& reading) { return reading.help || reading.version; }
 
-const Option* shortOption(char name) {
-  for (const Option& option : kOptions)
-    if (option.shortName != 0 && name == option.shortName) return &option;
-  return nullptr;
-}
-
-std::optional<Problem> read(const std::vector<std::string>& words, Reading& reading) {
-  bool optionsEnded = false;
-  bool haveFile = false;
-  for (size_t next = 0; next < words.size() && !reading.help && !reading.version;) {
-    const std::string& word = words[next++];
-    std::optional<Problem> problem;
-    if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
-      if (haveFile) return Problem{"only one file can be shown at a time, not " + word, kSeeHelp};
-      reading.options.file = word;
-      haveFile = true;
-      continue;
-    }
-    if (word == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const bool isLong = word[1] == '-';
-    const std::string body = word.substr(isLong ? 2 : 1);
-    const size_t equals = isLong ? body.find('=') : std::string::npos;
-    const Option* option = isLong ? longOption(body.substr(0, equals))
-                                  : (body.size() == 1 ? shortOption(body[0]) : nullptr);
-    if (!option) return Problem{"unknown option " + word, kSeeHelp};
-    if (!option->argument) {
-      if (equals != std::string::npos)
-        return Problem{spelling(*option) + " takes no value", kSeeHelp};
-      problem = option->apply(reading, "");
-    } else if (equals != std::string::npos) {
-      problem = option->apply(reading, body.substr(equals + 1));
-    } else if (next < words.size()) {
-      problem = option->apply(reading, words[next++]);
-    } else {
-      return Problem{spelling(*option) + " needs a value (" + option->argument + ")", kSeeHelp};
-    }
-    if (problem) return problem;
-  }
+// The file to draw: one at most.
+std::optional<Problem> takeFile(const std::vector<std::string>& operands, Reading& reading) {
+  if (operands.size() > 1)
+    return Problem{"only one file can be shown at a time, not " + operands[1], kSeeHelp};
+  if (!operands.empty()) reading.options.file = operands[0];
   return std::nullopt;
 }
 
@@ -173,7 +106,11 @@ std::optional<Problem> read(const std::vector<std::string>& words, Reading& read
 ViewerCommandLine readViewerCommandLine(const std::vector<std::string>& arguments) {
   ViewerCommandLine result;
   Reading reading;
-  if (const std::optional<Problem> problem = read(arguments, reading)) {
+  std::vector<std::string> operands;
+  std::optional<Problem> problem = OptionTable::read(std::span<const Option>(kOptions), arguments,
+                                                     reading, operands, helpOrVersion, kSeeHelp);
+  if (!problem && !helpOrVersion(reading)) problem = takeFile(operands, reading);
+  if (problem) {
     result.exit = true;
     result.status = 2;
     result.err = "orvane-ansi: " + problem->message + "\n" + problem->hint + "\n";

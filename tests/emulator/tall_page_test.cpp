@@ -33,21 +33,26 @@ const std::vector<Case> kCases = {
     {"scrolling in a window", numberedLines(30), true},
 };
 
-// The cells of the shown page after the bytes, on a page of kRows rows.
-std::vector<uint8_t> draw(const Case& c, int spareRows) {
-  Sim::reset();
+// A screen of one page of kRows rows.
+void configurePage(int spareRows) {
   Video::Geometry geometry;
   geometry.rows = kRows;
   geometry.pageSize = kRows * 160;
   geometry.pages = 1;
   geometry.spareRows = spareRows;
   Video::configure(geometry);
+}
+
+// The cells of the shown page after the bytes.
+std::vector<uint8_t> draw(const Case& c, int spareRows) {
+  Sim::reset();
+  configurePage(spareRows);
   DisplayEmulator::init();
   DisplayEmulator::setCursorTracking(0);
   if (c.inWindow) DisplayEmulator::setWindow(-1, 5, 2, 60, 6);
   DisplayEmulator::putString(c.bytes);
   const uint8_t* page = Video::memory();
-  return {page, page + geometry.pageSize};
+  return {page, page + Video::pageSize()};
 }
 
 class TallPageCase : public EmulatorTest, public ::testing::WithParamInterface<Case> {};
@@ -74,17 +79,12 @@ INSTANTIATE_TEST_SUITE_P(Table, TallPageCase, ::testing::ValuesIn(kCases),
 TEST_F(EmulatorTest, SpareRowsTakeMultiRowScrolls) {
   std::vector<std::vector<uint8_t>> pages;
   for (const int spare : {0, 3}) {
-    Video::Geometry geometry;
-    geometry.rows = kRows;
-    geometry.pageSize = kRows * 160;
-    geometry.pages = 1;
-    geometry.spareRows = spare;
-    Video::configure(geometry);
+    configurePage(spare);
     for (int step = 0; step < 10; ++step) {
       Video::memory()[(kRows - 1) * 160] = static_cast<uint8_t>('a' + step);
       Video::scrollUp(step % 3 + 1, static_cast<uint8_t>(0x10 + step), 0, 0, kRows - 1, 79);
     }
-    pages.emplace_back(Video::memory(), Video::memory() + geometry.pageSize);
+    pages.emplace_back(Video::memory(), Video::memory() + Video::pageSize());
   }
   EXPECT_EQ(pages[1], pages[0]);
 }

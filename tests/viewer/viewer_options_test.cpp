@@ -39,7 +39,8 @@ const Case kCases[] = {
     // Errors: one line and a hint.
     {{"--bogus", "--help"}, 2, "", "orvane-ansi: unknown option --bogus\n" + kSeeHelp},
     {{"-x"}, 2, "", "orvane-ansi: unknown option -x\n" + kSeeHelp},
-    {{"-hV"}, 2, "", "orvane-ansi: unknown option -hV\n" + kSeeHelp},
+    {{"-Vx"}, 0, "orvane-ansi (Orvane 0.95 Beta)\n", ""},
+    {{"-xV"}, 2, "", "orvane-ansi: unknown option -x\n" + kSeeHelp},
     {{"--cells=yes"}, 2, "", "orvane-ansi: --cells takes no value\n" + kSeeHelp},
     {{"--rows"}, 2, "", "orvane-ansi: --rows needs a value (N)\n" + kSeeHelp},
     {{"--rows", "0"},
