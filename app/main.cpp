@@ -10,6 +10,7 @@
 #include "core/screens.h"
 #include "emulator/display_emulator.h"
 #include "host/host_error.h"
+#include "host/line_capture.h"
 #include "host/linux/linux_host.h"
 #include "host/linux/own_terminal.h"
 #include "menus/screen_table.h"
@@ -30,6 +31,22 @@ void applyInvocation(const Invocation& run) {
   }
   Program::runChoices = run.choices;
   DisplayEmulator::setQuietMode(run.quietAnsi.value_or(false));
+}
+
+// The capture file is opened before the screen starts, so a file that cannot
+// be written to is a command-line error.
+std::optional<Problem> startCapture(const Invocation& run) {
+  std::string source = "--capture " + run.capture;
+  std::string file = run.capture;
+  const char* variable = std::getenv("ORVANE_CAPTURE");
+  if (file.empty() && variable != nullptr && *variable != '\0') {
+    file = variable;
+    source = std::string("ORVANE_CAPTURE=") + variable;
+  }
+  if (file.empty()) return std::nullopt;
+  const std::string failure = LineCapture::start(file);
+  if (failure.empty()) return std::nullopt;
+  return Problem{source + ": " + failure, "Give a file the session can be appended to."};
 }
 }  // namespace
 
@@ -55,6 +72,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   applyInvocation(run);
+  if (const auto problem = startCapture(run)) {
+    std::fputs(problemText(*problem).c_str(), stderr);
+    return 2;
+  }
   const std::string problem = LinuxHost::start();
   if (!problem.empty()) {
     std::fprintf(stderr, "orvane: %s\n", problem.c_str());

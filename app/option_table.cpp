@@ -22,6 +22,12 @@ constexpr Option kOptions[] = {
      "faithful (the default) shows sequences the emulator does not act on as text; quiet drops "
      "them, for today's hosts (shells, editors); also ORVANE_ANSI=MODE",
      chooseAnsiMode},
+    {"scrollback", 0, "N",
+     "keep the last N lines that scrolled off the screen (default 2000, 0 keeps none; "
+     "Alt+/ or Shift+PgUp shows them)",
+     chooseScrollback},
+    {"capture", 0, "FILE",
+     "append every byte received from the line to FILE (also ORVANE_CAPTURE=FILE)", chooseCapture},
 };
 }  // namespace
 

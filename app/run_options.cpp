@@ -96,3 +96,25 @@ std::optional<Problem> ansiModeFromEnvironment(Invocation& run, const char* valu
     return Problem{std::string("ORVANE_ANSI=") + value + ": not a mode", kAnsiModes};
   return std::nullopt;
 }
+
+std::optional<Problem> chooseScrollback(Invocation& run, const std::string& value) {
+  constexpr size_t kMost = 1000000;
+  size_t lines = 0;
+  bool number = !value.empty() && value.size() <= 7;
+  for (char c : value) {
+    if (c < '0' || c > '9') number = false;
+    if (number) lines = lines * 10 + static_cast<size_t>(c - '0');
+  }
+  if (!number || lines > kMost)
+    return Problem{"--scrollback " + value + ": not a number of lines",
+                   "Give a number from 0 (keep none) to 1000000."};
+  run.choices.scrollbackLines = lines;
+  return std::nullopt;
+}
+
+std::optional<Problem> chooseCapture(Invocation& run, const std::string& value) {
+  if (value.empty())
+    return Problem{"--capture needs a file name", "Give the file to append the session to."};
+  run.capture = value;
+  return std::nullopt;
+}

@@ -18,3 +18,5 @@ std::optional<Problem> chooseAnsiMode(Invocation& run, const std::string& value)
 // The emulator's mode when --ansi did not choose it: ORVANE_ANSI's value
 // (nullptr when unset), faithful without one.
 std::optional<Problem> ansiModeFromEnvironment(Invocation& run, const char* value);
+std::optional<Problem> chooseScrollback(Invocation& run, const std::string& value);
+std::optional<Problem> chooseCapture(Invocation& run, const std::string& value);

@@ -44,12 +44,18 @@ void useScreens(ScreenTable screens) {
   table = screens;
 }
 
-const ScreenEntry* screenForKey(const Text& key) {
-  if (key.empty()) return nullptr;
+std::optional<KeyCommand> commandForKey(const Text& key, bool shiftHeld) {
+  if (key.empty()) return std::nullopt;
   for (const ScreenEntry& entry : table) {
-    if (entry.keyUse != KeyUse::None && entry.key == key) return &entry;
+    if (entry.keyUse != KeyUse::None && entry.key == key)
+      return KeyCommand{entry.screen, entry.keyUse};
   }
-  return nullptr;
+  if (!shiftHeld) return std::nullopt;
+  for (const ScreenEntry& entry : table) {
+    if (!entry.shiftedKey.empty() && entry.shiftedKey == key)
+      return KeyCommand{entry.screen, KeyUse::SentThenOpens};
+  }
+  return std::nullopt;
 }
 
 void setScreenObserver(ScreenObserver newObserver) { observer = newObserver; }

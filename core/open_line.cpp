@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "core/closed_line.h"
-#include "core/program.h"
 #include "core/core_screens.h"
+#include "core/program.h"
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/error_trap.h"
+#include "host/line_capture.h"
 #include "host/serial_line.h"
 
 namespace {
@@ -22,7 +23,10 @@ void emptyReceiveBuffer() {
   // The data check fails only on a line that is not open; testing isOpen
   // first keeps a failed check from turning into an endless loop.
   while (SerialLine::isOpen() && testStep(kProc, [] { return SerialLine::dataWaiting(); })) {
-    step(kProc, [] { SerialLine::read(1); });
+    step(kProc, [] {
+      const Text stale = SerialLine::read(1);
+      for (unsigned char byte : stale) LineCapture::record(byte);
+    });
   }
 }
 

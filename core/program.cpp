@@ -15,6 +15,7 @@ int lineFailure = 0;
 bool lineNoticeShown = false;
 Text configFile = kConfigFileName;
 Text pendingDial;
+Scrollback scrollback;
 
 void reset() {
   config = TerminalConfig{};
@@ -28,5 +29,6 @@ void reset() {
   lineNoticeShown = false;
   configFile = runChoices.configFile.empty() ? Text(kConfigFileName) : runChoices.configFile;
   pendingDial = runChoices.dial;
+  scrollback.setCapacity(runChoices.scrollbackLines);
 }
 }  // namespace Program

@@ -1,8 +1,10 @@
 // Program-wide state: the configuration record and the values every screen
 // shares.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "emulator/scrollback.h"
 #include "host/text.h"
 
 struct TerminalConfig {
@@ -16,9 +18,10 @@ struct TerminalConfig {
 // run from these; none of them is saved unless the user saves the
 // configuration in the menu.
 struct RunChoices {
-  Text configFile;  // the configuration file; empty for "qxcfg.dat"
-  Text speed;       // the line speed instead of the file's; empty for the file's
-  Text dial;        // dialled once the line is open; empty for none
+  Text configFile;                // the configuration file; empty for "qxcfg.dat"
+  Text speed;                     // the line speed instead of the file's; empty for the file's
+  Text dial;                      // dialled once the line is open; empty for none
+  size_t scrollbackLines = 2000;  // lines kept of what scrolled off; 0 keeps none
 };
 
 namespace Program {
@@ -44,6 +47,8 @@ extern Text configFile;
 // Dialled (ATDT, the text, CR) by openLine right after the modem strings, the
 // first time the line opens; cleared once sent.
 extern Text pendingDial;
+// The lines that scrolled off the terminal's page, for the scrollback view.
+extern Scrollback scrollback;
 
 // Everything back to the values before start-up, the run's choices applied.
 void reset();

@@ -8,6 +8,7 @@
 // (menus/screen_table.cpp); the driver runs the procedure it lists for a
 // screen and the terminal loop looks typed keys up in it.
 #pragma once
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,7 +28,8 @@ enum class Screen {
   HangUp,
   DosShell,
   Quit,
-  Count  // keep last: the number of screens
+  Scrollback,  // the lines that scrolled off the terminal
+  Count        // keep last: the number of screens
 };
 
 struct GoTo {
@@ -48,6 +50,9 @@ struct ScreenEntry {
   ScreenFunction run;
   std::string_view key;  // the key text that opens it from the terminal loop
   KeyUse keyUse;
+  // A second key that opens it only while Shift is held (Shift+PgUp). It goes
+  // to the line first: a PC sends it with the same code as the key alone.
+  std::string_view shiftedKey = {};
 };
 using ScreenTable = std::span<const ScreenEntry>;
 
@@ -59,8 +64,13 @@ int runProgram(ScreenTable screens);
 // set it themselves). Throws std::logic_error for a table that leaves a
 // screen out or lists one twice.
 void useScreens(ScreenTable screens);
-// The entry whose key is this key text, or nullptr.
-const ScreenEntry* screenForKey(const Text& key);
+// What a key typed in the terminal opens, and whether it also goes to the
+// line; nothing for a key that only goes to the line.
+struct KeyCommand {
+  Screen screen;
+  KeyUse use;
+};
+std::optional<KeyCommand> commandForKey(const Text& key, bool shiftHeld);
 
 // Called with each screen just before the driver runs it. Nothing in the
 // program sets it; tests use it to see which screens ran and at what depth.

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "core/config_file.h"
+#include "core/core_screens.h"
 #include "core/main_error_trap.h"
 #include "core/program.h"
-#include "core/core_screens.h"
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
@@ -50,6 +50,9 @@ Screen finishStartUp() {
   // This window is refused on a 25-row screen; the call still homes the
   // emulator's cursors and takes up the displayed page's start.
   DisplayEmulator::setWindow(-1, 1, 1, 23, 79);
+  // From here on the terminal's lines that scroll away are kept; the status
+  // line covers row 1, so a line is gone once it moves there.
+  DisplayEmulator::keepScrolledLines(&Program::scrollback, 1);
   step(kProc, [] { Console::selectPages(0, 0); });
   step(kProc, [] { Console::clearTextArea(); });
   step(kProc, [] { Console::hideKeyLine(); });

@@ -8,6 +8,7 @@
 #include "emulator/display_emulator.h"
 #include "host/console.h"
 #include "host/error_trap.h"
+#include "host/line_capture.h"
 #include "host/serial_line.h"
 
 namespace {
@@ -42,16 +43,29 @@ void relay(unsigned char byte) {
   }
 }
 
-// Tells the user once, in the terminal's text, that the line is closed.
-void noticeClosedLine() {
-  if (Program::lineNoticeShown) return;
-  Program::lineNoticeShown = true;
-  // On a fresh row, and below row 1, which the status line covers.
+// A notice in the terminal's text, on a fresh row below row 1, which the
+// status line covers.
+void notice(const Text& text) {
   step(kProc, [] {
     const DisplayEmulator::State& e = DisplayEmulator::state();
     if (e.cursorCol != e.winLeft || e.cursorRow == 1) DisplayEmulator::putString("\r\n");
   });
-  step(kProc, [] { DisplayEmulator::putString(closedLineNotice() + "\r\n"); });
+  step(kProc, [&] { DisplayEmulator::putString(text + "\r\n"); });
+}
+
+// Tells the user once, in the terminal's text, that the line is closed.
+void noticeClosedLine() {
+  if (Program::lineNoticeShown) return;
+  Program::lineNoticeShown = true;
+  notice(closedLineNotice());
+}
+
+// Writes the capture when it is due; a write that failed stopped it, and
+// the user hears of it once.
+void keepCaptureUp() {
+  LineCapture::keepUp();
+  const std::string failure = LineCapture::takeFailure();
+  if (!failure.empty()) notice(cp437("Capture to " + LineCapture::path() + " stopped: " + failure));
 }
 
 void receive() {
@@ -69,7 +83,9 @@ void receive() {
     byte = static_cast<unsigned char>(data[0]);
     got = true;
   });
-  if (got) relay(byte);
+  if (!got) return;
+  if (LineCapture::active()) LineCapture::record(byte);
+  relay(byte);
 }
 
 }  // namespace
@@ -82,18 +98,23 @@ Screen terminalPass() {
   step(kProc, [] { Console::setTextArea(1, 23); });
   step(kProc, [] { Console::moveCursor(savedRow, savedColumn); });
   receive();
+  keepCaptureUp();
 
   Text key;
   step(kProc, [&] { key = Console::pollKey(); });
-  const ScreenEntry* command = screenForKey(key);
-  if (command != nullptr && command->keyUse == KeyUse::OpensOnly) return command->screen;
+  const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
+  if (command && command->use == KeyUse::OpensOnly) return command->screen;
   if (!key.empty() && SerialLine::isOpen()) step(kProc, [&] { SerialLine::send(key, false); });
-  return command != nullptr ? command->screen : Screen::TerminalLoop;
+  return command ? command->screen : Screen::TerminalLoop;
 }
 
 Screen terminalLoop() {
   for (;;) {
     const Screen next = terminalPass();
-    if (next != Screen::TerminalLoop) return next;
+    if (next == Screen::TerminalLoop) continue;
+    // The capture is on disk before another screen (a shell, a transfer)
+    // takes over.
+    LineCapture::flush();
+    return next;
   }
 }

@@ -13,6 +13,8 @@
 
 #include "host/text.h"
 
+class Scrollback;
+
 namespace DisplayEmulator {
 
 // The last three are met in quiet mode only: ESC and intermediate bytes, an
@@ -92,6 +94,11 @@ void setQuietMode(bool quiet);
 // The modes by the names the command lines and ORVANE_ANSI give them:
 // "faithful" is false, "quiet" true; nullopt for any other word.
 std::optional<bool> quietModeNamed(std::string_view name);
+// Before each scroll of the window the row that goes out of sight is kept in
+// `ring`: the window's top row or, with `coveredRows` rows at the top covered
+// by something else (the terminal's status line), the row that moves under
+// them. nullptr, as init leaves it, keeps nothing.
+void keepScrolledLines(Scrollback* ring, int16_t coveredRows);
 void putChar(int16_t code);
 void putString(const Text& text);
 void playMusic(const Text& tune);

@@ -4,6 +4,7 @@
 
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
+#include "emulator/scrollback.h"
 #include "host/video.h"
 
 namespace DisplayEmulator {
@@ -23,6 +24,20 @@ uint32_t pageStartOf(int16_t page) {
   const int64_t product = static_cast<int64_t>(page) * Video::pageSize();
   if (Video::memorySize() <= kShortMemory) return static_cast<uint16_t>(product);
   return static_cast<uint32_t>(product);
+}
+
+Scrollback* keptLines = nullptr;
+int16_t coveredTopRows = 0;
+
+// The row of the shown page (the one Video::scrollUp moves) that is about to
+// go out of sight, from the window's left to its right column.
+void keepLeavingRow() {
+  const State& s = theState;
+  const int row = std::min(s.winTop + coveredTopRows, static_cast<int>(s.winBottom));
+  const uint8_t* cells = Video::memory() + Video::shownPageStart() +
+                         static_cast<size_t>(row - 1) * Video::columns() * 2 +
+                         static_cast<size_t>(s.winLeft - 1) * 2;
+  keptLines->push(cells, s.winRight - s.winLeft + 1);
 }
 
 bool pageFits(uint32_t start, uint32_t stride) {
@@ -78,6 +93,7 @@ void init() {
   // mode 7, the colour area otherwise.
   s.monochrome = Video::mode() == 7;
   s.crtcIndexPort = Video::crtcIndexPort();
+  keepScrolledLines(nullptr, 0);
   setWindow(-1, -1, 0, 0, 0);
 }
 
@@ -129,6 +145,7 @@ void clearWindow() {
 
 void scrollUp() {
   const State& s = theState;
+  if (detail::keptLines != nullptr) detail::keepLeavingRow();
   Video::scrollUp(1, s.attribute, s.winTop - 1, s.winLeft - 1, s.winBottom - 1, s.winRight - 1);
   // A page with spare rows scrolls by moving in memory.
   detail::videoBase = Video::memory();
@@ -137,5 +154,10 @@ void scrollUp() {
 void setCursorTracking(int16_t flag) { theState.cursorTracking = flag ? -1 : 0; }
 
 void setMusicEnabled(int16_t value) { theState.musicEnabled = value; }
+
+void keepScrolledLines(Scrollback* ring, int16_t coveredRows) {
+  detail::keptLines = ring;
+  detail::coveredTopRows = std::max<int16_t>(coveredRows, 0);
+}
 
 }  // namespace DisplayEmulator

@@ -39,6 +39,9 @@ Text readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength);
 // "" when no key; one character for an ordinary key or a programmed function
 // key; character 0 and the scan code for any other extended key.
 Text pollKey();
+// Shift was held with the key pollKey returned last (the PC's keyboard
+// flags); false after a poll that found no key.
+bool shiftHeld();
 void setSoftKey(int key, const Text& text);
 void hideKeyLine();
 

@@ -7,15 +7,19 @@
 // Tab 9, Esc 27). ch == 0: an extended key with its PC scan code
 // (F1-F10 59-68, F11 133, F12 134, Up 72, Down 80, Left 75, Right 77, Home 71,
 // End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Alt+letter the letter's code).
+// shift: Shift was held, as the PC's keyboard flags tell, where the host
+// knows it (an extended key from a terminal that reports modifiers).
 struct KeyEvent {
   uint8_t ch = 0;
   uint8_t scan = 0;
+  bool shift = false;
 };
 
 namespace ScanCode {
 constexpr uint8_t F1 = 59, F8 = 66, F9 = 67, F10 = 68, F11 = 133, F12 = 134;
 constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                   PgDn = 81, Ins = 82, Del = 83;
+constexpr uint8_t AltSlash = 53;
 }  // namespace ScanCode
 
 // Implemented by each host.

@@ -7,3 +7,4 @@ Screen commsMenu();
 Screen configMenu();
 Screen showHelp();
 Screen switchDisplayMode();
+Screen showScrollback();

@@ -18,6 +18,10 @@ constexpr std::string_view fKey(int n) {
   return texts.substr(n - 1, 1);
 }
 
+// Alt+/ is taken from the line; Shift+PgUp goes there as PgUp.
+constexpr std::string_view kAltSlash("\0\x35", 2);
+constexpr std::string_view kShiftPgUp("\0\x49", 2);
+
 constexpr std::array kScreens = {
     ScreenEntry{Screen::StartUp, startUp, {}, KeyUse::None},
     ScreenEntry{Screen::StartUpAfterDirectory, startUpAfterDirectory, {}, KeyUse::None},
@@ -32,6 +36,7 @@ constexpr std::array kScreens = {
     ScreenEntry{Screen::Quit, runQuit, fKey(7), KeyUse::SentThenOpens},
     ScreenEntry{Screen::DosShell, dosShell, fKey(8), KeyUse::SentThenOpens},
     ScreenEntry{Screen::ConfigMenu, configMenu, {}, KeyUse::None},
+    ScreenEntry{Screen::Scrollback, showScrollback, kAltSlash, KeyUse::OpensOnly, kShiftPgUp},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ struct State {
   bool justWrapped = false;
   std::array<Text, 8> softKeys{};
   Text pendingKeys;  // the rest of a soft key's text
+  bool shiftHeld = false;
 };
 State s;
 
@@ -197,6 +198,7 @@ int cursorRow() { return cursor().row; }
 int cursorColumn() { return cursor().column; }
 
 Text pollKey() {
+  s.shiftHeld = false;
   if (!s.pendingKeys.empty()) {
     Text key(1, s.pendingKeys.front());
     s.pendingKeys.erase(0, 1);
@@ -204,6 +206,7 @@ Text pollKey() {
   }
   auto key = Keyboard::poll();
   if (!key) return {};
+  s.shiftHeld = key->shift;
   if (key->ch != 0) return Text(1, static_cast<char>(key->ch));
   if (key->scan >= ScanCode::F1 && key->scan <= ScanCode::F8) {
     const Text& soft = s.softKeys[key->scan - ScanCode::F1];
@@ -221,6 +224,8 @@ void setSoftKey(int key, const Text& text) {
 }
 
 void hideKeyLine() { s.keyLineHidden = true; }
+
+bool shiftHeld() { return s.shiftHeld; }
 
 int writtenPage() { return s.written; }
 int foreground() { return s.foreground; }

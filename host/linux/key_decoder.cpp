@@ -160,6 +160,8 @@ uint8_t scanWith(Key key, int modifier) {
   return s.plain;
 }
 
+bool withShift(int modifier) { return modifier > 1 && ((modifier - 1) & 1) != 0; }
+
 template <class Table>
 Key lookupFinal(const Table& table, char final) {
   for (const auto& row : table)
@@ -352,7 +354,7 @@ bool KeyDecoder::decodeEscape(bool force) {
       escOrAlt();
       return true;
     case Outcome::Key:
-      emit({0, scanWith(m.key, altPrefix ? 3 : m.modifier)});
+      emit({0, scanWith(m.key, altPrefix ? 3 : m.modifier), !altPrefix && withShift(m.modifier)});
       break;
     case Outcome::Char:
       emit({m.ch, 0});

@@ -4,6 +4,7 @@
 
 #include "host/data_file.h"
 #include "host/host_error.h"
+#include "host/line_capture.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
 #include "host/linux/own_terminal.h"
@@ -36,6 +37,7 @@ std::string start() {
 }
 
 void stop() {
+  LineCapture::stop();
   try {
     SerialLine::close();
   } catch (...) {

@@ -4,6 +4,7 @@
 #include "host/error_trap.h"
 #include "host/host_error.h"
 #include "host/host_services.h"
+#include "host/line_capture.h"
 #include "host/linux/front_end.h"
 #include "host/linux/linux_host.h"
 #include "host/serial_line.h"
@@ -12,6 +13,7 @@
 namespace Host {
 
 void closeAll() {
+  LineCapture::stop();
   DataFile::closeAll();
   SerialLine::close();
 }

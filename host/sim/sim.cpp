@@ -12,6 +12,7 @@
 #include "host/console.h"
 #include "host/data_file.h"
 #include "host/error_trap.h"
+#include "host/line_capture.h"
 #include "host/sim/sim_state.h"
 #include "host/video.h"
 
@@ -93,6 +94,7 @@ void reset() {
   Console::reset();
   ErrorTrap::reset();
   DataFile::closeAll();
+  LineCapture::stop();
   resetSpeaker();
 }
 

@@ -3,6 +3,7 @@
 #include "host/error_trap.h"
 #include "host/host_error.h"
 #include "host/host_services.h"
+#include "host/line_capture.h"
 #include "host/serial_line.h"
 #include "host/sim/sim.h"
 #include "host/sim/sim_state.h"
@@ -44,6 +45,7 @@ void runShell() {
 }
 
 void closeAll() {
+  LineCapture::stop();
   DataFile::closeAll();
   SerialLine::close();
 }

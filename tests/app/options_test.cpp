@@ -21,6 +21,8 @@ struct Case {
   std::string configFile = {};
   std::string dial = {};
   std::optional<bool> quietAnsi = {};
+  size_t scrollback = 2000;
+  std::string capture = {};
 };
 
 constexpr int kRuns = -1;
@@ -31,6 +33,7 @@ const std::string kDevices =
     "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.\n";
 const std::string kSpeeds = "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n";
 const std::string kAnsiModes = "The modes are faithful and quiet.\n";
+const std::string kScrollbackHint = "Give a number from 0 (keep none) to 1000000.\n";
 const std::string kConfigHint =
     "Give the path of a configuration file; it is made when you save.\n";
 
@@ -79,6 +82,24 @@ const Case kCases[] = {
     {{"--ansi=quiet", "--ansi=faithful"}, kRuns, "", "", "", "", "", "", false},
     {{"--ansi", "loud"}, 2, "", "orvane: --ansi loud: not a mode\n" + kAnsiModes},
     {{"--ansi"}, 2, "", "orvane: --ansi needs a value (MODE)\n" + kSeeHelp},
+    // The scrollback's length and the capture file (opened later, at start).
+    {{"--scrollback", "500"}, kRuns, "", "", "", "", "", "", {}, 500},
+    {{"--scrollback=0"}, kRuns, "", "", "", "", "", "", {}, 0},
+    {{"--scrollback", "1000000"}, kRuns, "", "", "", "", "", "", {}, 1000000},
+    {{"--scrollback", "1000001"},
+     2,
+     "",
+     "orvane: --scrollback 1000001: not a number of lines\n" + kScrollbackHint},
+    {{"--scrollback", "-5"},
+     2,
+     "",
+     "orvane: --scrollback -5: not a number of lines\n" + kScrollbackHint},
+    {{"--scrollback="}, 2, "", "orvane: --scrollback : not a number of lines\n" + kScrollbackHint},
+    {{"--capture", "session.cap"}, kRuns, "", "", "", "", "", "", {}, 2000, "session.cap"},
+    {{"--capture="},
+     2,
+     "",
+     "orvane: --capture needs a file name\nGive the file to append the session to.\n"},
     // Addresses.
     {{"telnet://127.0.0.1:2323"}, kRuns, "", "", "", "", "", "127.0.0.1:2323"},
     {{"TELNET://bbs.example.org/"}, kRuns, "", "", "", "", "", "bbs.example.org"},
@@ -151,6 +172,8 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.choices.configFile, c.configFile);
     EXPECT_EQ(result.run.choices.dial, c.dial);
     EXPECT_EQ(result.run.quietAnsi, c.quietAnsi);
+    EXPECT_EQ(result.run.choices.scrollbackLines, c.scrollback);
+    EXPECT_EQ(result.run.capture, c.capture);
     EXPECT_TRUE(result.out.empty());
     EXPECT_TRUE(result.err.empty());
     return;

@@ -224,6 +224,8 @@ const KeyCase kKeys[] = {
     {"F9", {0, ScanCode::F9}, Text("\0\x43", 2)},
     {"F12", {0, ScanCode::F12}, Text("\0\x86", 2)},
     {"alt x", {0, 45}, Text("\0\x2d", 2)},
+    {"alt slash opens the scrollback and is never sent", {0, 53}, ""},
+    {"shift pgup goes as pgup", {0, ScanCode::PgUp, true}, Text("\0\x49", 2)},
     {"F2", {0, ScanCode::F1 + 1}, byteText(253)},
     {"F3 is never sent", {0, ScanCode::F1 + 2}, ""},
     {"F4", {0, ScanCode::F1 + 3}, byteText(251)},

@@ -13,6 +13,7 @@ struct Case {
 
 KeyEvent ch(uint8_t c) { return {c, 0}; }
 KeyEvent ext(uint8_t scan) { return {0, scan}; }
+KeyEvent shifted(uint8_t scan) { return {0, scan, true}; }
 
 std::vector<KeyEvent> decodeAll(const std::string& bytes, bool splitEachByte) {
   KeyDecoder d;
@@ -30,7 +31,8 @@ std::vector<KeyEvent> decodeAll(const std::string& bytes, bool splitEachByte) {
 
 std::string show(const std::vector<KeyEvent>& keys) {
   std::string s;
-  for (auto k : keys) s += "{" + std::to_string(k.ch) + "," + std::to_string(k.scan) + "}";
+  for (auto k : keys)
+    s += "{" + std::to_string(k.ch) + "," + std::to_string(k.scan) + (k.shift ? ",Shift}" : "}");
   return s;
 }
 
@@ -56,8 +58,16 @@ const std::vector<Case> kCases = {
     {"Linux console F1-F5",
      "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E",
      {ext(59), ext(60), ext(61), ext(62), ext(63)}},
-    {"Alt+Up, Ctrl+Left, Shift+Up", "\x1b[1;3A\x1b[1;5D\x1b[1;2A", {ext(152), ext(115), ext(72)}},
-    {"Shift+F1, Ctrl+F5, Alt+F12", "\x1b[1;2P\x1b[15;5~\x1b[24;3~", {ext(84), ext(98), ext(140)}},
+    {"Alt+Up, Ctrl+Left, Shift+Up",
+     "\x1b[1;3A\x1b[1;5D\x1b[1;2A",
+     {ext(152), ext(115), shifted(72)}},
+    {"Shift+F1, Ctrl+F5, Alt+F12",
+     "\x1b[1;2P\x1b[15;5~\x1b[24;3~",
+     {shifted(84), ext(98), ext(140)}},
+    {"Shift+PgUp and Shift+PgDn: the PC's codes, Shift held",
+     "\x1b[5;2~\x1b[6;2~",
+     {shifted(73), shifted(81)}},
+    {"Alt+/", "\x1b/", {ext(53)}},
     {"Ctrl+PgUp, Alt+Del", "\x1b[5;5~\x1b[3;3~", {ext(132), ext(163)}},
     {"Alt via ESC prefix on a sequence", "\x1b\x1b[A", {ext(152)}},
     {"Shift+Tab", "\x1b[Z", {ext(15)}},

@@ -1,0 +1,35 @@
+// A copy of everything the program takes from the line, appended to a file
+// (--capture). Bytes gather in memory and go to the file in batches: at least
+// once a second, when the terminal hands over to another screen, and when the
+// program ends however it ends (every host's closeAll and its own way out
+// stop the capture). A write that fails stops the capture; the terminal tells
+// the user once and goes on.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace LineCapture {
+namespace detail {
+extern bool capturing;
+}
+
+// Opens the file for appending, creating it when it does not exist. Returns
+// what went wrong (the system's text), or "" when the capture runs.
+std::string start(const std::string& path);
+inline bool active() { return detail::capturing; }
+const std::string& path();
+
+// A byte as the program took it from the line (only while active).
+void record(uint8_t byte);
+// Writes what waits once a second has passed since the last write; cheap
+// while nothing waits.
+void keepUp();
+// Writes what waits now.
+void flush();
+// Writes what waits and closes the file. Harmless when not capturing.
+void stop();
+
+// Why the capture stopped, once: the system's text for the failed write;
+// "" when it has not failed or the failure was taken already.
+std::string takeFailure();
+}  // namespace LineCapture

@@ -1,0 +1,131 @@
+// The capture of what the line brings: every byte as the program takes it,
+// in the file in batches at least once a second, on the disk before another
+// screen takes over and when the program ends, and a failed write told once.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "core_test_support.h"
+#include "host/line_capture.h"
+
+namespace {
+
+using CoreTest::cellsAre;
+using CoreTest::kLoopStart;
+using CoreTest::Scenario;
+
+constexpr Sim::Micros kBytes = 3 * Sim::kSecond;  // the line brings its bytes then
+
+Text everyByteValue() {
+  Text bytes;
+  for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
+  return bytes;
+}
+
+class Capture : public Scenario {
+ protected:
+  void SetUp() override {
+    Scenario::SetUp();
+    file_ = dir().path() + "/session.cap";
+  }
+  void TearDown() override {
+    LineCapture::stop();
+    Scenario::TearDown();
+  }
+  std::string captured() const {
+    std::ifstream in(file_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  // Idle passes take virtual time, as real ones do, instead of the clock
+  // jumping to the next scripted event.
+  static void passesEvery10ms() { Sim::setIdlePolls(1 << 30, 10000); }
+  std::string file_;
+};
+
+TEST_F(Capture, TheBytesAreInTheFileWithinASecondInBatches) {
+  const struct {
+    Sim::Micros stop;  // after the bytes came
+    size_t inFile;
+  } cases[] = {{Sim::kSecond / 2, 0}, {Sim::kSecond + Sim::kSecond / 2, 13}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    Sim::reset();
+    Program::reset();
+    std::remove(file_.c_str());
+    ASSERT_EQ(LineCapture::start(file_), "");
+    normalStart();
+    passesEvery10ms();
+    Sim::lineBytesAt(kBytes, "\x1b[1mtext\r\n\x1b[m");
+    Sim::stopAt(kBytes + c.stop);
+    run();
+    EXPECT_EQ(captured(), Text("\x1b[1mtext\r\n\x1b[m").substr(0, c.inFile));
+  }
+}
+
+TEST_F(Capture, EveryWayOutAndEveryOtherScreenPutsTheBytesOnTheDisk) {
+  const struct {
+    const char* name;
+    Text keys;
+    bool ends;
+  } cases[] = {
+      {"F7", "\xf8", true},
+      {"Quit to DOS",
+       "\xfc"
+       "3",
+       true},
+      {"the help screen", "\xfd", false},
+      {"the shell", "\xf7", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sim::reset();
+    Program::reset();
+    std::remove(file_.c_str());
+    ASSERT_EQ(LineCapture::start(file_), "");
+    normalStart();
+    passesEvery10ms();
+    Sim::lineBytesAt(kBytes, "kept\r\n");
+    for (size_t i = 0; i < c.keys.size(); ++i)
+      Sim::keyAt(kBytes + Sim::kSecond / 10 * static_cast<Sim::Micros>(i + 1),
+                 KeyEvent{static_cast<uint8_t>(c.keys[i]), 0});
+    Sim::stopAt(kBytes + Sim::kSecond / 2);
+    EXPECT_EQ(run().has_value(), c.ends);
+    EXPECT_EQ(captured(), "kept\r\n");
+  }
+}
+
+TEST_F(Capture, EveryByteValueIsAppendedToWhatTheFileHeld) {
+  dir().write("session.cap", "earlier\n");
+  ASSERT_EQ(LineCapture::start(file_), "");
+  normalStart();
+  Sim::lineBytesAt(kBytes, everyByteValue() + "later");
+  Sim::functionKeyAt(kBytes + 20 * Sim::kSecond, 7);
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(captured(), "earlier\n" + everyByteValue() + "later");
+}
+
+TEST_F(Capture, AFailedWriteIsToldOnceAndTheSessionGoesOn) {
+  ASSERT_EQ(LineCapture::start("/dev/full"), "");
+  normalStart();
+  passesEvery10ms();
+  Sim::lineBytesAt(kBytes, "\x1b[2J\x1b[5;1Hfirst");
+  Sim::lineBytesAt(kBytes + 3 * Sim::kSecond, "\r\nsecond");
+  Sim::lineBytesAt(kBytes + 6 * Sim::kSecond, "\r\nthird");
+  Sim::stopAt(kBytes + 8 * Sim::kSecond);
+  run();
+  EXPECT_FALSE(LineCapture::active());
+  EXPECT_TRUE(cellsAre(0, 5, 1, "first"));
+  EXPECT_TRUE(cellsAre(0, 6, 1, "Capture to /dev/full stopped: No space left on device"));
+  EXPECT_TRUE(cellsAre(0, 8, 1, "second"));
+  EXPECT_TRUE(cellsAre(0, 9, 1, "third"));
+  for (int row = 10; row <= 25; ++row) EXPECT_EQ(Sim::rowText(0, row), Text(80, ' ')) << row;
+}
+
+TEST_F(Capture, AFileThatCannotBeOpenedIsRefused) {
+  EXPECT_EQ(LineCapture::start(dir().path()), "Is a directory");
+  EXPECT_EQ(LineCapture::start(dir().path() + "/none/x.cap"), "No such file or directory");
+  EXPECT_FALSE(LineCapture::active());
+}
+
+}  // namespace
