@@ -65,7 +65,8 @@ void noticeClosedLine() {
 void keepCaptureUp() {
   LineCapture::keepUp();
   const std::string failure = LineCapture::takeFailure();
-  if (!failure.empty()) notice(cp437("Capture to " + LineCapture::path() + " stopped: " + failure));
+  if (!failure.empty())
+    notice(cp437("Capture stopped: " + failure + " (" + LineCapture::path() + ")"));
 }
 
 void receive() {

@@ -116,7 +116,7 @@ TEST_F(Capture, AFailedWriteIsToldOnceAndTheSessionGoesOn) {
   run();
   EXPECT_FALSE(LineCapture::active());
   EXPECT_TRUE(cellsAre(0, 5, 1, "first"));
-  EXPECT_TRUE(cellsAre(0, 6, 1, "Capture to /dev/full stopped: No space left on device"));
+  EXPECT_TRUE(cellsAre(0, 6, 1, "Capture stopped: No space left on device (/dev/full)"));
   EXPECT_TRUE(cellsAre(0, 8, 1, "second"));
   EXPECT_TRUE(cellsAre(0, 9, 1, "third"));
   for (int row = 10; row <= 25; ++row) EXPECT_EQ(Sim::rowText(0, row), Text(80, ' ')) << row;

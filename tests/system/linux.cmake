@@ -10,7 +10,7 @@ function(orvane_linux_system_tests file target)
              COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${file} ${test})
     set_tests_properties(linux_system.${test} PROPERTIES
       TIMEOUT 60
-      ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:${target}>;ORVANE_ART_DIR=${CMAKE_SOURCE_DIR}/../shared/ansi-art")
+      ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:${target}>;ORVANE_ANSI_BIN=$<TARGET_FILE:orvane-ansi>;ORVANE_ART_DIR=${CMAKE_SOURCE_DIR}/../shared/ansi-art")
   endforeach()
 endfunction()
 
@@ -44,3 +44,11 @@ orvane_linux_system_tests(test_linux_host.py linux_host_probe
   LinuxHost.test_a_pause_ends_at_its_time_or_at_a_key_that_stays_waiting
   LinuxHost.test_keys_from_the_terminal
   LinuxHost.test_an_untrapped_error_reports_waits_for_a_key_and_ends_with_status_1)
+
+orvane_linux_system_tests(test_history_orvane.py orvane
+  History.test_shift_pgup_and_alt_slash_show_the_lines_that_scrolled_off
+  History.test_a_telnet_call_is_captured_byte_for_byte
+  History.test_the_capture_of_a_call_replays_as_the_same_screen
+  History.test_sigterm_writes_the_capture_before_the_program_ends
+  History.test_a_capture_file_that_cannot_be_opened_stops_the_start
+  History.test_a_full_disk_during_the_session_is_noticed_once)

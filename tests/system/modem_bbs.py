@@ -18,9 +18,10 @@ WELCOME = (b"\x1b[2J\x1b[3;1H\x1b[1;33mWelcome to the Test BBS\x1b[0m\r\n"
 
 
 class TelnetBbs:
-    def __init__(self, folder, download_name=None):
+    def __init__(self, folder, download_name=None, welcome=WELCOME):
         self.folder = folder  # files to send and files received
         self.download_name = download_name
+        self.welcome = welcome  # the data sent once the options are offered
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         self.listener.bind(("127.0.0.1", 0))
         self.listener.listen(1)
@@ -135,7 +136,7 @@ class TelnetBbs:
         self.asked_him = {BINARY, TTYPE, NAWS}
         self.send_raw(bytes([IAC, WILL, ECHO, IAC, WILL, SGA, IAC, WILL, BINARY, IAC, DO, BINARY,
                              IAC, DO, TTYPE, IAC, DO, NAWS]))
-        self.send(WELCOME)
+        self.send(self.welcome)
         while not self.stop:
             ready, _, _ = select.select([self.connection], [], [], 0.1)
             if not ready:
