@@ -62,20 +62,21 @@ void noticeClosedLine() {
 
 // Writes the capture when it is due; a write that failed stopped it, and
 // the user hears of it once.
-void keepCaptureUp() {
-  LineCapture::keepUp();
+void keepCaptureUp(bool tookByte) {
+  LineCapture::keepUp(tookByte);
   const std::string failure = LineCapture::takeFailure();
   if (!failure.empty())
     notice(cp437("Capture stopped: " + failure + " (" + LineCapture::path() + ")"));
 }
 
-void receive() {
+// Takes at most one byte from the line to the emulator; true when it took one.
+bool receive() {
   if (!SerialLine::isOpen()) {
     noticeClosedLine();
-    return;
+    return false;
   }
   Program::lineNoticeShown = false;
-  if (!testStep(kProc, [] { return SerialLine::dataWaiting(); })) return;
+  if (!testStep(kProc, [] { return SerialLine::dataWaiting(); })) return false;
   bool got = false;
   unsigned char byte = 0;
   step(kProc, [&] {
@@ -84,9 +85,10 @@ void receive() {
     byte = static_cast<unsigned char>(data[0]);
     got = true;
   });
-  if (!got) return;
+  if (!got) return false;
   if (LineCapture::active()) LineCapture::record(byte);
   relay(byte);
+  return true;
 }
 
 }  // namespace
@@ -98,8 +100,8 @@ Screen terminalPass() {
   drawStatusLine(echoLabel(Program::echoOn));
   step(kProc, [] { Console::setTextArea(1, 23); });
   step(kProc, [] { Console::moveCursor(savedRow, savedColumn); });
-  receive();
-  keepCaptureUp();
+  const bool tookByte = receive();
+  if (LineCapture::busy()) keepCaptureUp(tookByte);
 
   Text key;
   step(kProc, [&] { key = Console::pollKey(); });

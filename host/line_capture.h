@@ -11,19 +11,24 @@
 namespace LineCapture {
 namespace detail {
 extern bool capturing;
-}
+extern bool failed;  // a failure waits to be taken
+}  // namespace detail
 
 // Opens the file for appending, creating it when it does not exist. Returns
 // what went wrong (the system's text), or "" when the capture runs.
 std::string start(const std::string& path);
 inline bool active() { return detail::capturing; }
+// The capture runs, or its failure has not been told yet: there is work for
+// keepUp and takeFailure.
+inline bool busy() { return detail::capturing || detail::failed; }
 const std::string& path();
 
 // A byte as the program took it from the line (only while active).
 void record(uint8_t byte);
-// Writes what waits once a second has passed since the last write; cheap
-// while nothing waits.
-void keepUp();
+// Writes what waits once its first byte is a second old. Called by every
+// pass of the terminal; `busy` (the pass took a byte) makes it look at the
+// clock only now and then, as passes then follow each other closely.
+void keepUp(bool busy);
 // Writes what waits now.
 void flush();
 // Writes what waits and closes the file. Harmless when not capturing.

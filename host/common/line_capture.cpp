@@ -11,7 +11,8 @@
 namespace LineCapture {
 namespace detail {
 bool capturing = false;
-}
+bool failed = false;
+}  // namespace detail
 
 namespace {
 // Written at once when this much waits, so memory stays small in a flood.
@@ -23,10 +24,15 @@ std::string waiting;
 // Seconds since midnight when the first byte now waiting was seen; negative
 // while nothing waits.
 float waitingSince = -1;
+// While bytes stream in, passes come some hundred nanoseconds apart: the
+// clock is read once in this many of them.
+constexpr int kBusyPassesPerLook = 64;
+int busyPasses = 0;
 std::string failure;
 
 void fail(int error) {
   failure = std::strerror(error);
+  detail::failed = true;
   ::close(fd);
   fd = -1;
   detail::capturing = false;
@@ -59,6 +65,7 @@ std::string start(const std::string& path) {
   fd = opened;
   file = path;
   failure.clear();
+  detail::failed = false;
   waiting.reserve(4096);
   waitingSince = -1;
   detail::capturing = true;
@@ -73,8 +80,10 @@ void record(uint8_t byte) {
   if (waiting.size() >= kBatch) flush();
 }
 
-void keepUp() {
+void keepUp(bool busy) {
   if (waiting.empty()) return;
+  if (busy && ++busyPasses < kBusyPassesPerLook) return;
+  busyPasses = 0;
   const float now = Clock::secondsSinceMidnight();
   if (waitingSince < 0) waitingSince = now;
   // A clock that went back has passed midnight.
@@ -96,6 +105,7 @@ void stop() {
 std::string takeFailure() {
   std::string taken;
   taken.swap(failure);
+  detail::failed = false;
   return taken;
 }
 }  // namespace LineCapture
