@@ -1,80 +1,71 @@
 #include "host/receive_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/host_error.h"
 
 void ReceiveBuffer::reset(size_t capacity) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  bytes_.clear();
+  size_t storage = 1;
+  while (storage < capacity) storage <<= 1;
+  if (!ring_ || mask_ + 1 != storage) ring_ = std::make_unique<uint8_t[]>(storage);
+  mask_ = storage - 1;
   capacity_ = capacity;
-  error_ = 0;
-}
-
-size_t ReceiveBuffer::capacity() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return capacity_;
-}
-
-size_t ReceiveBuffer::size() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return bytes_.size();
+  head_.mine = tail_.mine = seenHead_ = 0;
+  head_.shared.store(0, std::memory_order_relaxed);
+  tail_.shared.store(0, std::memory_order_relaxed);
+  error_.store(0, std::memory_order_release);
 }
 
 size_t ReceiveBuffer::room() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return capacity_ - bytes_.size();
+  const uint64_t used = head_.mine - tail_.shared.load(std::memory_order_acquire);
+  return used < capacity_ ? capacity_ - static_cast<size_t>(used) : 0;
 }
 
-bool ReceiveBuffer::empty() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return bytes_.empty();
-}
-
-namespace {
-// Appends what fits below the capacity; returns how many bytes that was.
-size_t storeWhatFits(std::deque<uint8_t>& bytes, size_t capacity, const uint8_t* data,
-                     size_t length) {
-  const size_t room = bytes.size() < capacity ? capacity - bytes.size() : 0;
-  const size_t stored = std::min(length, room);
-  bytes.insert(bytes.end(), data, data + stored);
+size_t ReceiveBuffer::store(const uint8_t* data, size_t length, bool* wasDrained) {
+  const size_t stored = std::min(length, room());
+  const uint64_t start = head_.mine;
+  for (size_t done = 0; done < stored;) {
+    const size_t at = static_cast<size_t>((start + done) & mask_);
+    const size_t run = std::min(stored - done, static_cast<size_t>(mask_ + 1) - at);
+    std::memcpy(&ring_[at], data + done, run);
+    done += run;
+  }
+  head_.mine = start + stored;
+  head_.shared.store(head_.mine, std::memory_order_release);
+  if (wasDrained) {
+    // Pairs with the fence in refreshHead: either the consumer sees these
+    // bytes, or this side sees that it had taken all before them.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    *wasDrained = stored > 0 && tail_.shared.load(std::memory_order_relaxed) == start;
+  }
   return stored;
 }
-}  // namespace
 
 size_t ReceiveBuffer::pushDropping(const uint8_t* data, size_t length) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const size_t stored = storeWhatFits(bytes_, capacity_, data, length);
-  if (stored < length) error_ = HostErrorNumber::CommBufferOverflow;
+  const size_t stored = store(data, length, nullptr);
+  if (stored < length) recordError(HostErrorNumber::CommBufferOverflow);
   return stored;
 }
 
-size_t ReceiveBuffer::pushAvailable(const uint8_t* data, size_t length) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return storeWhatFits(bytes_, capacity_, data, length);
+size_t ReceiveBuffer::pushAvailable(const uint8_t* data, size_t length, bool* wasDrained) {
+  return store(data, length, wasDrained);
 }
 
-void ReceiveBuffer::recordError(int number) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  error_ = number;
+void ReceiveBuffer::recordError(int number) { error_.store(number, std::memory_order_release); }
+
+size_t ReceiveBuffer::size() const {
+  return static_cast<size_t>(head_.shared.load(std::memory_order_acquire) - tail_.mine);
 }
 
-int ReceiveBuffer::takeError() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  int e = error_;
-  error_ = 0;
-  return e;
-}
-
-bool ReceiveBuffer::pop(uint8_t& byte) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (bytes_.empty()) return false;
-  byte = bytes_.front();
-  bytes_.pop_front();
-  return true;
+bool ReceiveBuffer::refreshHead() {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  seenHead_ = head_.shared.load(std::memory_order_acquire);
+  return seenHead_ != tail_.mine;
 }
 
 void ReceiveBuffer::clear() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  bytes_.clear();
+  seenHead_ = head_.shared.load(std::memory_order_acquire);
+  tail_.mine = seenHead_;
+  tail_.shared.store(tail_.mine, std::memory_order_release);
 }

@@ -108,9 +108,9 @@ bool readOnce(int& knownOverruns) {
     if (now != knownOverruns) target->recordError(HostErrorNumber::CommBufferOverflow);
     knownOverruns = now;
   }
-  const bool wasEmpty = target->empty();
-  target->pushAvailable(bytes, kept);
-  if (wasEmpty) Wakeup::signal();
+  bool wasDrained = false;
+  target->pushAvailable(bytes, kept, &wasDrained);
+  if (wasDrained) Wakeup::signal();
   return true;
 }
 
