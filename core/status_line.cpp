@@ -1,13 +1,78 @@
 #include "core/status_line.h"
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "core/program.h"
 #include "host/clock.h"
 #include "host/console.h"
 #include "host/error_trap.h"
+#include "host/number_format.h"
+#include "host/video.h"
 
 namespace {
 constexpr const char* kProc = "drawStatusLine";
+constexpr size_t kRowBytes = 80 * 2;
+
+// What the last complete drawing printed, the console it printed on, and the
+// rows it left behind. While all of that is unchanged, printing again would
+// store the same cells, so only the drawing's end state is set again.
+struct Drawing {
+  bool reusable = false;
+  Text label, comSpec, displayMode, time;
+  float seconds = 0.0f;
+  int page = 0, top = 0, bottom = 0;
+  int endRow = 0;              // the cursor's row after the line end (column 1)
+  std::vector<uint8_t> cells;  // rows 1 to endRow - 1 as the drawing left them
+};
+Drawing last;
+
+const uint8_t* rowsFromTop(int page) { return Video::memory() + page * Video::pageSize(); }
+
+bool sameFloat(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+bool unchanged(const Text& label, const Text& time, float seconds) {
+  const Drawing& d = last;
+  return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
+         d.comSpec == Program::comSpec && d.displayMode == Program::displayMode &&
+         d.page == Console::writtenPage() && d.top == Console::textTop() &&
+         d.bottom == Console::textBottom() &&
+         std::memcmp(rowsFromTop(d.page), d.cells.data(), d.cells.size()) == 0;
 }
+
+// A step of the drawing that notes whether it raised an error.
+template <class F>
+void drawStep(bool& clean, F&& body) {
+  step(kProc, [&] {
+    try {
+      body();
+    } catch (const HostError&) {
+      clean = false;
+      throw;
+    }
+  });
+}
+
+void remember(const Text& label, const Text& time, float seconds, bool clean) {
+  Drawing& d = last;
+  d.endRow = Console::cursorRow();
+  // A drawing that raised an error, or that may have scrolled the text area
+  // (it reached the bottom row), depends on more than it shows.
+  d.reusable = clean && Console::cursorColumn() == 1 && d.endRow < Console::textBottom();
+  if (!d.reusable) return;
+  d.label = label;
+  d.comSpec = Program::comSpec;
+  d.displayMode = Program::displayMode;
+  d.time = time;
+  d.seconds = seconds;
+  d.page = Console::writtenPage();
+  d.top = Console::textTop();
+  d.bottom = Console::textBottom();
+  const uint8_t* rows = rowsFromTop(d.page);
+  d.cells.assign(rows, rows + (d.endRow - 1) * kRowBytes);
+}
+}  // namespace
 
 const Text& echoLabel(int echoOn) {
   static const Text on = " Echo ON  ";
@@ -23,17 +88,27 @@ void drawStatusLine(const Text& label) {
   static const Text bar = "| ";
   static const Text barAfter = " |";
   static const Text hints = "| F3 - Menu | F2 - Help | ";
-  step(kProc, [] { Console::setColours(11, 1); });
-  step(kProc, [] { Console::moveCursor(1, 1); });
-  step(kProc, [&] { Console::print(label, false); });
-  step(kProc, [] { Console::moveCursor(1, 10); });
-  step(kProc, [] { Console::print(bar, false); });
-  step(kProc, [] { Console::print(Program::comSpec, false); });
-  step(kProc, [] { Console::print(barAfter, false); });
-  step(kProc, [] { Console::print(Program::displayMode, false); });
-  step(kProc, [] { Console::print(hints, false); });
-  step(kProc, [] { Console::setColours(14, 1); });
-  step(kProc, [] { Console::print(Clock::timeText(), false); });
-  step(kProc, [] { Console::print(barAfter, false); });
-  step(kProc, [] { Console::printNumber(elapsedSeconds(), true); });
+  const Text time = Clock::timeText();
+  const float seconds = elapsedSeconds();
+  if (unchanged(label, time, seconds)) {
+    step(kProc, [] { Console::setColours(14, 1); });
+    step(kProc, [] { Console::moveCursor(last.endRow, 1); });
+    return;
+  }
+  last.reusable = false;
+  bool clean = true;
+  drawStep(clean, [] { Console::setColours(11, 1); });
+  drawStep(clean, [] { Console::moveCursor(1, 1); });
+  drawStep(clean, [&] { Console::print(label, false); });
+  drawStep(clean, [] { Console::moveCursor(1, 10); });
+  drawStep(clean, [] { Console::print(bar, false); });
+  drawStep(clean, [] { Console::print(Program::comSpec, false); });
+  drawStep(clean, [] { Console::print(barAfter, false); });
+  drawStep(clean, [] { Console::print(Program::displayMode, false); });
+  drawStep(clean, [] { Console::print(hints, false); });
+  drawStep(clean, [] { Console::setColours(14, 1); });
+  drawStep(clean, [&] { Console::print(time, false); });
+  drawStep(clean, [] { Console::print(barAfter, false); });
+  drawStep(clean, [&] { Console::printNumber(seconds, true); });
+  remember(label, time, seconds, clean);
 }

@@ -1,0 +1,134 @@
+// The status line drawn pass after pass: whatever changed since the drawing
+// before (its texts, the clock, its cells, the console under it), it stands
+// as a complete drawing leaves it, and so do the cursor and colours.
+#include "core/status_line.h"
+
+#include <gtest/gtest.h>
+
+#include "core/core_screens.h"
+#include "core_test_support.h"
+#include "host/console.h"
+#include "host/error_trap.h"
+
+namespace {
+
+using CoreTest::cellsAre;
+using CoreTest::Scenario;
+
+constexpr int kStatusColours = 0x1B;  // light cyan on blue
+constexpr int kClockColours = 0x1E;   // yellow on blue
+// Writes over the page as the emulator might.
+void overwrite(int row, int column, const char* text, int foreground, int background) {
+  Console::setTextArea(1, 23);
+  Console::setColours(foreground, background);
+  Console::moveCursor(row, column);
+  Console::print(text, false);
+}
+
+const char* const kStart = " Echo ON | com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | ";
+
+class StatusLine : public Scenario {
+ protected:
+  void SetUp() override {
+    Scenario::SetUp();
+    normalStart();
+    run();
+    Sim::setIdlePolls(1000000, 0);
+    Sim::setTimeOfDay(10 * 3600);  // 10:00:00
+    Program::startSeconds = 10 * 3600 - 5;
+    drawTwice();
+  }
+  static void drawTwice() {
+    drawStatusLine(echoLabel(1));
+    drawStatusLine(echoLabel(1));
+  }
+};
+
+struct Change {
+  const char* what;
+  void (*apply)();
+  int echoOn;
+  const char* label;  // row 1 from column 1, light cyan on blue
+  const char* clock;  // from column 59, yellow on blue
+};
+
+const Change kChanges[] = {
+    {"nothing", [] {}, 1, kStart, "10:00:00 | 5 "},
+    {"characters over row 1", [] { overwrite(1, 1, "written over", 7, 0); }, 1, kStart,
+     "10:00:00 | 5 "},
+    {"a colour alone", [] { overwrite(1, 3, "c", 7, 0); }, 1, kStart, "10:00:00 | 5 "},
+    {"the clock's cells", [] { overwrite(1, 62, "99", 14, 1); }, 1, kStart, "10:00:00 | 5 "},
+    {"the echo label", [] {}, 0, " Echo OFF| com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | ",
+     "10:00:00 | 5 "},
+    {"the line", [] { Program::comSpec = "com2:9600,N,8,1"; }, 1,
+     " Echo ON | com2:9600,N,8,1 |ANSI| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
+    {"the mode", [] { Program::displayMode = "VT52"; }, 1,
+     " Echo ON | com1:2400,N,8,1 |VT52| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
+    {"the seconds", [] { Sim::setTimeOfDay(10 * 3600 + 0.5); }, 1, kStart, "10:00:00 | 5.5 "},
+    {"the time", [] { Sim::setTimeOfDay(10 * 3600 + 61); }, 1, kStart, "10:01:01 | 66 "},
+};
+
+TEST_F(StatusLine, EveryChangeIsDrawnAndEveryOverwriteRepaired) {
+  for (const Change& c : kChanges) {
+    SCOPED_TRACE(c.what);
+    Program::comSpec = "com1:2400,N,8,1";
+    Program::displayMode = "ANSI";
+    Sim::setTimeOfDay(10 * 3600);
+    drawTwice();
+    c.apply();
+    drawStatusLine(echoLabel(c.echoOn));
+    drawStatusLine(echoLabel(c.echoOn));
+    EXPECT_TRUE(cellsAre(0, 1, 1, c.label, kStatusColours));
+    EXPECT_TRUE(cellsAre(0, 1, 59, c.clock, kClockColours));
+  }
+}
+
+TEST_F(StatusLine, TheCursorAndColoursEndAsADrawingLeavesThem) {
+  for (int round = 0; round < 2; ++round) {
+    Console::setTextArea(1, 23);
+    Console::moveCursor(12, 40);
+    Console::setColours(3, 0);
+    drawStatusLine(echoLabel(1));
+    EXPECT_EQ(Console::cursorRow(), 2);
+    EXPECT_EQ(Console::cursorColumn(), 1);
+    EXPECT_EQ(Console::foreground(), 14);
+    EXPECT_EQ(Console::background(), 1);
+  }
+}
+
+TEST_F(StatusLine, ARowTwoItemIsRepairedToo) {
+  Program::comSpec = "com1:19200,N,8,1.5,RB3072";  // the seconds go on at row 2
+  drawTwice();
+  EXPECT_TRUE(cellsAre(0, 2, 1, " 5 ", kClockColours));
+  overwrite(2, 1, "xxx", 7, 0);
+  drawTwice();
+  EXPECT_TRUE(cellsAre(0, 2, 1, " 5 ", kClockColours));
+  EXPECT_EQ(Console::cursorRow(), 3);
+}
+
+TEST_F(StatusLine, ItDrawsOnThePageWrittenTo) {
+  Console::selectPages(1, 0);
+  drawTwice();
+  EXPECT_TRUE(cellsAre(1, 1, 1, kStart, kStatusColours));
+  Console::selectPages(0, 0);
+}
+
+int errors = 0;
+void countAndResume() {
+  ++errors;
+  ErrorTrap::resumeNext();
+}
+
+TEST_F(StatusLine, ATextAreaBelowRow1RaisesItsErrorsOnEveryDrawing) {
+  ErrorTrap::setHandler(countAndResume);
+  errors = 0;
+  Console::setTextArea(2, 23);
+  drawStatusLine(echoLabel(1));
+  const int once = errors;
+  EXPECT_GT(once, 0);
+  drawStatusLine(echoLabel(1));
+  EXPECT_EQ(errors, 2 * once);
+  ErrorTrap::clearHandler();
+}
+
+}  // namespace
