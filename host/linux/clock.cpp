@@ -11,6 +11,7 @@
 #include "host/keyboard.h"
 #include "host/linux/front_end.h"
 #include "host/linux/monotonic.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 
 namespace {
@@ -38,16 +39,13 @@ const Second& second(time_t now) {
 
 namespace Clock {
 
-Text timeText() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  return second(now.tv_sec).text;
-}
+// Both read the pass's one clock reading.
+Text timeText() { return second(static_cast<time_t>(PassTime::dayMicros() / 1000000)).text; }
 
 float secondsSinceMidnight() {
-  timespec now;
-  clock_gettime(CLOCK_REALTIME, &now);
-  const long hundredths = second(now.tv_sec).sinceMidnight * 100 + now.tv_nsec / 10000000;
+  const int64_t day = PassTime::dayMicros();
+  const long hundredths =
+      second(static_cast<time_t>(day / 1000000)).sinceMidnight * 100 + (day % 1000000) / 10000;
   return static_cast<float>(static_cast<double>(hundredths) / 100.0);
 }
 

@@ -17,6 +17,7 @@
 #include "host/console.h"
 #include "host/linux/ascii_glyphs.h"
 #include "host/linux/monotonic.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/small_window_text.h"
 #include "host/text.h"
 #include "host/video.h"
@@ -36,6 +37,10 @@ bool drawnValid = false;
 int drawnBorder = -1;
 bool tooSmall = false;
 int64_t lastRefresh = 0;
+int64_t quietDue = 0;  // the first moment of the next tenth of a second
+constexpr int64_t kTenth = 100000;
+// Past the tenth's first moment, so that the clock read then is in it.
+constexpr int64_t kPastTheTenth = 200;
 
 constexpr uint16_t kUnknown = 0xFFFF;
 
@@ -104,8 +109,9 @@ void showTooSmall() {
 }
 
 void draw() {
-  if (!screen || suspended) return;
   lastRefresh = monotonicMicros();
+  quietDue = lastRefresh + (kTenth - PassTime::dayAt(lastRefresh) % kTenth) + kPastTheTenth;
+  if (!screen || suspended) return;
   const int columns = screenColumns(), rows = screenRows();
   if (LINES < rows || COLS < columns) {
     if (!tooSmall) showTooSmall();
@@ -235,8 +241,15 @@ void stop() {
   suspended = false;
 }
 
-void refreshIfDue(bool quiet) {
-  if (monotonicMicros() - lastRefresh >= (quiet ? 2 * kRefreshInterval : kRefreshInterval)) draw();
+void refreshIfDue() { refreshIfDue(monotonicMicros(), false); }
+
+void refreshIfDue(int64_t now, bool quiet) {
+  if (untilRefreshDue(now, quiet) == 0) draw();
+}
+
+int64_t untilRefreshDue(int64_t now, bool quiet) {
+  const int64_t due = quiet ? quietDue : lastRefresh + kRefreshInterval;
+  return due > now ? due - now : 0;
 }
 
 void refresh() { draw(); }

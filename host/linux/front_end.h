@@ -19,10 +19,15 @@ bool utf8();
 // Leaves the terminal as it was found. Harmless when not started.
 void stop();
 
-// Draws what changed if the last drawing is at least kRefreshInterval old
-// (twice that while the terminal is quiet: only the status line's clock
-// moves then).
-void refreshIfDue(bool quiet = false);
+// Draws what changed if the last drawing is at least kRefreshInterval old.
+void refreshIfDue();
+// The same at `now` (a reading of the monotonic clock). While the terminal
+// is `quiet` only the status line's clock moves: a drawing is due once a
+// tenth of a second of the time of day has begun since the last one, so the
+// seconds shown advance ten times a second.
+void refreshIfDue(int64_t now, bool quiet);
+// Microseconds from `now` until that drawing is due (0 when it is).
+int64_t untilRefreshDue(int64_t now, bool quiet);
 // Draws what changed now.
 void refresh();
 

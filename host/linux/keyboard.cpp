@@ -1,21 +1,22 @@
 // The keyboard: keys decoded from the terminal's bytes. Polling also keeps
 // the screen up to date, and an idle poll (no key waiting, no received byte
-// waiting) sleeps a little so a program that polls in a loop costs almost
-// nothing, while a key or a byte ends that sleep at once.
+// waiting) sleeps until the next drawing of the screen is due, so a program
+// that polls in a loop costs almost nothing, while a key, a byte or a signal
+// ends that sleep at once. A poll ends a pass of the terminal loop: it lets
+// the pass's clock reading go.
 #include "host/keyboard.h"
 
 #include "host/host_error.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
-#include "host/linux/monotonic.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 
 namespace {
-constexpr int64_t kIdleWait = 8000;
 // After this long without a key or a received byte the terminal is quiet.
 constexpr int64_t kQuietAfter = 1000000;
-int64_t lastActivity = 0;  // microseconds: half a refresh interval
+int64_t lastActivity = 0;  // microseconds
 
 void checkEnd() {
   if (Termination::takeResize()) FrontEnd::resize();
@@ -30,25 +31,29 @@ namespace Keyboard {
 std::optional<KeyEvent> poll() {
   checkEnd();
   auto key = TerminalInput::decoder().take();
-  bool quiet = false;
-  if (!key) {
-    if (LineDevice::bytesWaiting()) {
-      // Busy with received bytes: a quick look at the terminal now and then.
-      TerminalInput::pump(false);
-      lastActivity = monotonicMicros();
-    } else {
-      quiet = monotonicMicros() - lastActivity > kQuietAfter;
-      FrontEnd::refreshIfDue(quiet);
-      TerminalInput::wait(kIdleWait);
-      checkEnd();
-    }
+  if (!key && LineDevice::bytesWaiting()) {
+    // Busy with received bytes: a quick look at the terminal now and then.
+    TerminalInput::pump(false);
+    lastActivity = PassTime::micros();
     key = TerminalInput::decoder().take();
+  } else if (!key) {
+    // Idle: the screen as it stands, then a sleep until a key, a byte, a
+    // signal or the next drawing is due. What changes meanwhile is drawn
+    // by the next pass first, and shown by its poll.
+    const int64_t now = PassTime::micros();
+    const bool quiet = now - lastActivity > kQuietAfter;
+    FrontEnd::refreshIfDue(now, quiet);
+    TerminalInput::wait(FrontEnd::untilRefreshDue(PassTime::micros(), quiet));
+    checkEnd();
+    key = TerminalInput::decoder().take();
+    if (!key) {
+      PassTime::release();
+      return key;
+    }
   }
-  if (key) {
-    lastActivity = monotonicMicros();
-    quiet = false;
-  }
-  FrontEnd::refreshIfDue(quiet);
+  if (key) lastActivity = PassTime::micros();
+  FrontEnd::refreshIfDue(PassTime::micros(), false);
+  PassTime::release();
   return key;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "host/linux/monotonic.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/wakeup.h"
 
 namespace TerminalInput {
@@ -57,7 +58,8 @@ KeyDecoder& decoder() { return keys; }
 bool hungUp() { return gone; }
 
 void pump(bool now) {
-  const int64_t t = monotonicMicros();
+  // A busy poll shares the pass's clock reading; asked for now, it reads.
+  const int64_t t = now ? monotonicMicros() : PassTime::micros();
   if (!now && t - lastPump < kPumpInterval) return;
   lastPump = t;
   if (!gone && inputFd >= 0) readAvailable(false);
@@ -67,6 +69,7 @@ void pump(bool now) {
 void wait(int64_t micros) {
   if (auto deadline = keys.deadline())
     micros = std::min(micros, std::max<int64_t>(0, *deadline - monotonicMicros()));
+  micros = std::max<int64_t>(0, micros);
   pollfd p[2] = {{gone ? -1 : inputFd, POLLIN, 0}, {Wakeup::fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(micros / 1000000),
                          static_cast<long>(micros % 1000000) * 1000};
@@ -75,6 +78,8 @@ void wait(int64_t micros) {
     if (p[0].revents & (POLLERR | POLLNVAL)) gone = true;
     if (!gone && (p[0].revents & (POLLIN | POLLHUP))) readAvailable(true);
   }
+  // Time went by: what follows reads the clock afresh.
+  PassTime::release();
   lastPump = monotonicMicros();
   keys.expire(lastPump);
 }

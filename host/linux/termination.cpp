@@ -52,5 +52,9 @@ void check() {
 
 bool requested() { return endingSignal.load() != 0; }
 
-bool takeResize() { return resized.exchange(false); }
+bool takeResize() {
+  // Asked on every key poll: a plain read first, the exchange only after a
+  // resize.
+  return resized.load(std::memory_order_relaxed) && resized.exchange(false);
+}
 }  // namespace Termination

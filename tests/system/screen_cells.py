@@ -30,16 +30,23 @@ def art_files(folder):
 
 
 def art_stream(folder, size):
-    """At least `size` bytes: the art pieces one after another, each ended
-    by a line end, repeated as often as needed."""
+    """The art pieces one after another, each ended by a line end, repeated
+    until there are at least `size` bytes (whole pieces only)."""
     pieces = []
     for path in art_files(folder):
         with open(path, "rb") as f:
             pieces.append(art_piece(f.read()) + b"\r\n")
     if not pieces:
         return b""
-    block = b"".join(pieces)
-    return block * (size // len(block) + 1)
+    out = []
+    total = 0
+    while total < size:
+        for piece in pieces:
+            out.append(piece)
+            total += len(piece)
+            if total >= size:
+                break
+    return b"".join(out)
 
 
 def cells(text, rows=25):
