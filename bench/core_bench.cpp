@@ -1,5 +1,6 @@
 // Passes of the terminal loop per second on the simulated host. Every pass
-// redraws the whole status line; "WithByte" also relays one received byte
+// draws the status line (virtual time stands still, so its texts stay the
+// same); "WithByte" also relays one received byte
 // (printable text, with a line end now and then so the emulator scrolls).
 #include <benchmark/benchmark.h>
 

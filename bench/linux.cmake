@@ -1,8 +1,10 @@
-# Figures of the Linux host on the real program: idle CPU, a 1 MB ANSI art
-# stream drawn in tmux (compared with orvane-ansi), key latency, memory.
+# Orvane beside minicom, picocom and cat (those installed), each in tmux
+# 80 x 25 on a pty line: stream times, ratios, idle CPU, memory, Orvane's cost
+# a received byte and its key latency, and bench_core's passes a second.
 #   cmake --build build --target bench_linux
 add_custom_target(bench_linux
-  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/linux_host_bench.py
-          $<TARGET_FILE:orvane> $<TARGET_FILE:orvane-ansi> ${CMAKE_SOURCE_DIR}/../shared/ansi-art
-  DEPENDS orvane orvane-ansi
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/side_by_side.py
+          $<TARGET_FILE:orvane> $<TARGET_FILE:orvane-ansi> $<TARGET_FILE:bench_core>
+          ${CMAKE_SOURCE_DIR}/../shared/ansi-art
+  DEPENDS orvane orvane-ansi bench_core
   USES_TERMINAL)

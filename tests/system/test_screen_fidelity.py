@@ -4,6 +4,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -16,6 +17,22 @@ VIEWER = os.environ.get("ORVANE_ANSI_BIN", "")
 ART_DIR = os.environ.get("ORVANE_ART_DIR", "")
 OPENING = b"\r\rATE1\r\rate1\r\r"
 END = b"\r\nend of the bytes"
+
+
+def coloured_screen(s):
+    """The screen with colours and with trailing blanks, which may have a
+    background."""
+    return s.tmux("capture-pane", "-p", "-e", "-N", "-t", "t")
+
+
+def wait_for_cells(s, test, timeout=10.0):
+    """Waits until test(cells of the screen) holds; returns the cells."""
+    end = time.time() + timeout
+    while True:
+        shown = cells(coloured_screen(s))
+        if test(shown) or time.time() > end:
+            return shown
+        time.sleep(0.02)
 
 
 def every_byte_value():
@@ -46,7 +63,8 @@ class ScreenFidelity(unittest.TestCase):
         data = every_byte_value()
         s = self.pty_terminal()
         s.send(data)
-        from_pty = cells(s.wait_for("end of the bytes", escapes=True))
+        s.wait_for("end of the bytes")
+        from_pty = cells(coloured_screen(s))
 
         folder = tempfile.mkdtemp(prefix="orvane-bbs-")
         bbs = TelnetBbs(folder)
@@ -57,7 +75,8 @@ class ScreenFidelity(unittest.TestCase):
         m.keys("Enter")
         m.wait_for("Welcome to the Test BBS")
         bbs.send(data)  # 255 goes as IAC IAC
-        from_call = cells(m.wait_for("end of the bytes", escapes=True))
+        m.wait_for("end of the bytes")
+        from_call = cells(coloured_screen(m))
         # Row 1 is the status line.
         self.assertEqual(differences(from_call, from_pty), [])
 
@@ -73,12 +92,8 @@ class ScreenFidelity(unittest.TestCase):
         expected = cells(drawn.decode("utf-8", "replace"))
         s = self.pty_terminal()
         s.send(data)
-        try:
-            s.wait_for(lambda shown: cells(shown)[1:] == expected[1:], timeout=30,
-                       escapes=True)
-        except AssertionError:
-            shown = cells(s.screen(escapes=True))
-            self.fail("\n".join(differences(shown, expected)))
+        shown = wait_for_cells(s, lambda shown: shown[1:] == expected[1:], timeout=30)
+        self.assertEqual(differences(shown, expected), [])
 
 
 if __name__ == "__main__":
