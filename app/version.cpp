@@ -4,5 +4,5 @@ std::string versionText() {
   return "Orvane " ORVANE_VERSION
          " Beta\n"
          "Built with ncursesw " ORVANE_NCURSES_VERSION ", libtelnet " ORVANE_LIBTELNET_VERSION
-         ", SDL2 " ORVANE_SDL2_VERSION "\n";
+         ", SDL2 " ORVANE_SDL2_VERSION " (for sound)\n";
 }
