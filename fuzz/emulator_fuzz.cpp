@@ -1,6 +1,7 @@
 // Any bytes through the display emulator. The first bytes pick the set-up
 // (music on or off, cursor tracking, monochrome, page, window, putChar or
-// putString, faithful or quiet mode); the rest is the line's input. After each input the memory
+// putString, faithful or quiet mode, a small scrollback ring and how many
+// rows its cover hides); the rest is the line's input. After each input the memory
 // outside the window must be as it was and the cursor inside the window.
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "emulator/display_emulator.h"
+#include "emulator/scrollback.h"
 #include "host/error_trap.h"
 #include "host/sim/sim.h"
 #include "host/video.h"
@@ -64,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DisplayEmulator::setMusicEnabled(flags & 0x01 ? 1 : 0);
   DisplayEmulator::setCursorTracking(flags & 0x02 ? 1 : 0);
   DisplayEmulator::setQuietMode(setup[1] & 0x80);
+  static Scrollback ring;
+  ring.setCapacity(5);
+  if (setup[1] & 0x40)
+    DisplayEmulator::keepScrolledLines(&ring, static_cast<int16_t>((setup[1] >> 4) & 0x03));
   const int page = (flags >> 4) & 0x07;
   Video::setShownPage(page);
   Window w = pickWindow(setup);
@@ -96,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (s.oscLength > DisplayEmulator::kMaxOscText) fail("command length over its bound");
   if (!s.quiet && s.escState > DisplayEmulator::EscState::InCsi)
     fail("a state of quiet mode in faithful mode");
+  if (ring.size() > ring.capacity()) fail("scrollback over its capacity");
 
   // Outside the window: everything before its first cell, the parts of its
   // rows left and right of it, and everything after its last cell.
