@@ -84,6 +84,7 @@ class Terminal:
         fcntl.ioctl(self.screen, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.from_line = b""
         self.shown = b""
+        self.splash_drawn = threading.Event()
         self._stop = False
         self._drain = threading.Thread(target=self._drain_screen, daemon=True)
         self._drain.start()
@@ -99,6 +100,8 @@ class Terminal:
                 if not data:
                     return
                 self.shown = (self.shown + data)[-4096:]
+                if b"shareware" in self.shown:
+                    self.splash_drawn.set()
 
     def keys(self, data):
         os.write(self.screen, data)
@@ -174,7 +177,8 @@ class Terminal:
 
 
 def started(terminal):
-    time.sleep(0.5)
+    if not terminal.splash_drawn.wait(10):
+        raise AssertionError("the splash screen never came")
     terminal.keys(b" ")  # past the splash screen
     terminal.wait_for_line(b"ate1")
 
@@ -188,19 +192,22 @@ class Sound(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def run_terminal(self, music, received):
+    def run_terminal(self, music, received, sounds):
+        """The samples once `sounds` separate sounds have begun (the last
+        one completes as the program ends)."""
         terminal = Terminal(self.root, music)
         try:
             started(terminal)
             terminal.send(received)
-            time.sleep(0.8)
+            terminal.wait_until(lambda: len(spans(terminal.samples())) >= sounds,
+                                "%d sounds played" % sounds)
             self.assertEqual(terminal.finish(), 128 + signal.SIGTERM)
             return terminal.samples()
         finally:
             terminal.close()
 
     def test_music_on_plays_the_tune(self):
-        samples = self.run_terminal(1, TUNE)
+        samples = self.run_terminal(1, TUNE, 3)
         found = spans(samples)
         self.assertEqual(len(found), 3, found)
         for span, hertz in zip(found, (523.3, 659.3, 784.0)):
@@ -241,7 +248,7 @@ class Sound(unittest.TestCase):
             terminal.close()
 
     def test_music_off_swallows_the_tune_but_the_bell_sounds(self):
-        samples = self.run_terminal(0, TUNE + b"\x07")
+        samples = self.run_terminal(0, TUNE + b"\x07", 1)
         found = spans(samples)
         self.assertEqual(len(found), 1, found)
         self.assertAlmostEqual(pitch(samples, found[0]), 3140, delta=3140 * 0.005)
