@@ -48,6 +48,15 @@ std::optional<Problem> startCapture(const Invocation& run) {
   if (failure.empty()) return std::nullopt;
   return Problem{source + ": " + failure, "Give a file the session can be appended to."};
 }
+
+// A capture whose last write failed as the program ended has had no notice
+// on the screen; it is told once the screen is gone.
+void reportCaptureFailure() {
+  const std::string failure = LineCapture::takeFailure();
+  if (!failure.empty())
+    std::fprintf(stderr, "orvane: capture stopped: %s (%s)\n", failure.c_str(),
+                 LineCapture::path().c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,10 +99,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& fault) {
     LinuxHost::stop();
     std::fprintf(stderr, "orvane: %s\n", fault.what());
+    reportCaptureFailure();
     return 70;
   }
   LinuxHost::stop();
   if (!LinuxHost::report().empty())
     std::fprintf(stderr, "orvane: %s\n", LinuxHost::report().c_str());
+  reportCaptureFailure();
   return status;
 }

@@ -51,4 +51,5 @@ orvane_linux_system_tests(test_history_orvane.py orvane
   History.test_the_capture_of_a_call_replays_as_the_same_screen
   History.test_sigterm_writes_the_capture_before_the_program_ends
   History.test_a_capture_file_that_cannot_be_opened_stops_the_start
+  History.test_a_capture_that_fails_as_the_program_ends_is_told_once
   History.test_a_full_disk_during_the_session_is_noticed_once)

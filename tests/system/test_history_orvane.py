@@ -159,6 +159,21 @@ class History(unittest.TestCase):
                 self.assertEqual(result.stderr,
                                  message + "Give a file the session can be appended to.\n")
 
+    def test_a_capture_that_fails_as_the_program_ends_is_told_once(self):
+        # /dev/full takes the file open and refuses every write: the failure
+        # comes with the first write, in the session or on the way out,
+        # whichever is first; it is told on the screen or, once the screen
+        # has gone, on standard error.
+        s = self.start_terminal(args=["--capture", "/dev/full"])
+        s.send(b"\r\nsome text")
+        during = s.wait_for("some text")
+        s.keys("F7")
+        self.assertEqual(s.wait_dead(), 0)
+        after = s.screen()
+        told = during.count("No space left on device") + after.count("No space left on device")
+        self.assertEqual(told, 1, after)
+        self.assertIn("orvane: capture stopped: No space left on device (/dev/full)", after)
+
     def test_a_full_disk_during_the_session_is_noticed_once(self):
         disk = self.folder()
         mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=16k", "tmpfs", disk],
