@@ -3,18 +3,33 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string>
+
+#include "helpers/pcz_signals.h"
+#include "helpers/progress_text.h"
 
 namespace Pcz {
 namespace {
 
 constexpr size_t kBufferLimit = 64 * 1024;
+// How long a program asked to stop may take before it is killed.
+constexpr int64_t kStopGraceMs = 2000;
+
+int64_t nowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 // One direction of the relay: bytes read from one side wait here until the
 // other side takes them.
@@ -60,13 +75,44 @@ void makeRaw(int fd) {
   tcsetattr(fd, TCSANOW, &t);
 }
 
+void writeAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal has gone: nobody is there to read it
+    }
+  }
+}
+
+// What the program has written on its stderr, one write at a time.
+// False once it has closed it.
+bool showProgress(int fd) {
+  char message[16 * 1024];
+  for (;;) {
+    const ssize_t n = recv(fd, message, sizeof message, MSG_DONTWAIT);
+    if (n > 0) {
+      writeAll(STDOUT_FILENO, shownProgress(std::string(message, static_cast<size_t>(n))));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+    }
+  }
+}
+
 [[noreturn]] void becomeProgram(const std::string& path, const std::vector<std::string>& argv,
-                                int programEnd, int pczEnd, int lineFd) {
-  dup2(STDOUT_FILENO, STDERR_FILENO);
-  dup2(programEnd, STDIN_FILENO);
-  dup2(programEnd, STDOUT_FILENO);
-  close(programEnd);
-  close(pczEnd);
+                                int input, int output, int progressEnd, pid_t pcz, int lineFd) {
+  // However pcz ends, the program ends with it.
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != pcz) _exit(127);
+  dup2(progressEnd, STDERR_FILENO);
+  dup2(input, STDIN_FILENO);
+  dup2(output, STDOUT_FILENO);
   if (lineFd > STDERR_FILENO) close(lineFd);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -78,89 +124,160 @@ void makeRaw(int fd) {
   _exit(127);
 }
 
+// Asks the program to stop, once; it is killed when it lingers.
+class Stopper {
+ public:
+  explicit Stopper(pid_t child) : child_(child) {}
+  void stop(bool& why) {
+    why = true;
+    if (killAt_) return;
+    kill(child_, SIGTERM);
+    killAt_ = nowMs() + kStopGraceMs;
+  }
+  // Kills the program once its grace has run out.
+  void enforce() {
+    if (killAt_ && !killed_ && nowMs() >= killAt_) {
+      kill(child_, SIGKILL);
+      killed_ = true;
+    }
+  }
+  bool stopping() const { return killAt_ != 0; }
+  // Milliseconds until enforce() has something to do; -1 for never.
+  int64_t due() const { return killAt_ && !killed_ ? std::max<int64_t>(0, killAt_ - nowMs()) : -1; }
+
+ private:
+  pid_t child_;
+  int64_t killAt_ = 0;
+  bool killed_ = false;
+};
+
+int earliest(int64_t a, int64_t b) {
+  if (a < 0) return static_cast<int>(std::min<int64_t>(b, 1 << 30));
+  if (b < 0) return static_cast<int>(std::min<int64_t>(a, 1 << 30));
+  return static_cast<int>(std::min(a, b));
+}
+
 }  // namespace
 
-int runOnLine(const std::string& path, const std::vector<std::string>& argv, int lineFd) {
-  int sv[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return -1;
-  const int pczEnd = sv[0], programEnd = sv[1];
+RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& argv, int lineFd,
+                     const RunLimits& limits) {
+  RunOutcome outcome;
+  // The program's data goes through two pipes; its progress through a
+  // socket of packets, so that each of its writes arrives as one message.
+  // lrzsz shows its progress only when its stdout and stderr are different
+  // kinds of file.
+  int toProgram[2] = {-1, -1}, fromProgram[2] = {-1, -1}, progress[2] = {-1, -1};
+  auto closeAll = [&] {
+    for (int* pair : {toProgram, fromProgram, progress})
+      for (int i : {0, 1})
+        if (pair[i] >= 0) close(pair[i]);
+  };
+  if (pipe2(toProgram, O_CLOEXEC) != 0 || pipe2(fromProgram, O_CLOEXEC) != 0 ||
+      socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, progress) != 0) {
+    closeAll();
+    return outcome;
+  }
+  const int toFd = toProgram[1], fromFd = fromProgram[0], progressFd = progress[0];
 
   termios saved{};
   const bool lineIsTty = tcgetattr(lineFd, &saved) == 0;
   if (lineIsTty) makeRaw(lineFd);
   const int savedFlags = fcntl(lineFd, F_GETFL);
 
+  const pid_t pcz = getpid();
   pid_t child = fork();
   if (child < 0) {
-    close(pczEnd);
-    close(programEnd);
+    closeAll();
     if (lineIsTty) tcsetattr(lineFd, TCSADRAIN, &saved);
-    return -1;
+    return outcome;
   }
-  if (child == 0) becomeProgram(path, argv, programEnd, pczEnd, lineFd);
-  close(programEnd);
-  fcntl(pczEnd, F_SETFL, O_NONBLOCK);
+  if (child == 0) becomeProgram(path, argv, toProgram[0], fromProgram[1], progress[1], pcz, lineFd);
+  for (int* end : {&toProgram[0], &fromProgram[1], &progress[1]}) {
+    close(*end);
+    *end = -1;
+  }
+  fcntl(toFd, F_SETFL, O_NONBLOCK);
+  fcntl(fromFd, F_SETFL, O_NONBLOCK);
   if (savedFlags >= 0) fcntl(lineFd, F_SETFL, savedFlags | O_NONBLOCK);
 
-  Pending toProgram, toLine;
-  bool programDone = false;  // the program closed its end: it has ended
+  Stopper stopper(child);
+  if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
+  const int64_t silenceMs = static_cast<int64_t>(limits.silenceSeconds) * 1000;
+  int64_t lastFromLine = nowMs();
+  Pending forProgram, forLine;
+  bool programDone = false;  // the program closed its output: it has ended
+  bool inputClosed = false;  // the program no longer reads
   bool lineDown = false;     // the line hung up or failed
-  bool programStopped = false;
+  bool progressOpen = true;
   char buffer[16 * 1024];
-  while (!programDone || (!toLine.empty() && !lineDown)) {
-    pollfd fds[2] = {{lineDown ? -1 : lineFd, 0, 0}, {programDone ? -1 : pczEnd, 0, 0}};
+  while (!programDone || (!forLine.empty() && !lineDown && !outcome.terminalEnded)) {
+    pollfd fds[5] = {{lineDown ? -1 : lineFd, 0, 0},
+                     {programDone ? -1 : fromFd, 0, 0},
+                     {inputClosed || forProgram.empty() ? -1 : toFd, POLLOUT, 0},
+                     {progressOpen ? progressFd : -1, POLLIN, 0},
+                     {Signals::wakeFd(), POLLIN, 0}};
     if (!lineDown) {
-      if (!programDone && toProgram.roomLeft()) fds[0].events |= POLLIN;
-      if (!toLine.empty()) fds[0].events |= POLLOUT;
+      if (!programDone && forProgram.roomLeft()) fds[0].events |= POLLIN;
+      if (!forLine.empty()) fds[0].events |= POLLOUT;
     }
-    if (!programDone) {
-      if (toLine.roomLeft()) fds[1].events |= POLLIN;
-      if (!toProgram.empty()) fds[1].events |= POLLOUT;
-    }
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
+    if (!programDone && forLine.roomLeft()) fds[1].events |= POLLIN;
+    const bool watchSilence = silenceMs > 0 && !programDone && !stopper.stopping();
+    const int64_t silenceLeft =
+        watchSilence ? std::max<int64_t>(0, lastFromLine + silenceMs - nowMs()) : -1;
+    const int timeout = earliest(silenceLeft, stopper.due());
+    if (poll(fds, 5, timeout) < 0 && errno != EINTR) break;
+    if (fds[4].revents & POLLIN) Signals::drain();
+    if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
+    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR)) progressOpen = showProgress(progressFd);
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-      ssize_t n = read(pczEnd, buffer, sizeof buffer);
+      ssize_t n = read(fromFd, buffer, sizeof buffer);
       if (n > 0) {
-        toLine.add(buffer, static_cast<size_t>(n));
+        forLine.add(buffer, static_cast<size_t>(n));
       } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
         programDone = true;
       }
     }
-    if (!programDone && (fds[1].revents & POLLOUT) && !toProgram.flushTo(pczEnd)) {
-      programDone = true;
+    if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP) && !forProgram.flushTo(toFd)) {
+      inputClosed = true;
     }
-    if (lineDown) continue;
-    if (fds[0].revents & POLLIN) {
-      ssize_t n = read(lineFd, buffer, sizeof buffer);
-      if (n > 0) {
-        toProgram.add(buffer, static_cast<size_t>(n));
-      } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+    if (!lineDown) {
+      if (fds[0].revents & POLLIN) {
+        ssize_t n = read(lineFd, buffer, sizeof buffer);
+        if (n > 0) {
+          forProgram.add(buffer, static_cast<size_t>(n));
+          lastFromLine = nowMs();
+        } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+          lineDown = true;
+        }
+      } else if (fds[0].revents & (POLLHUP | POLLERR)) {
         lineDown = true;
       }
-    } else if (fds[0].revents & (POLLHUP | POLLERR)) {
-      lineDown = true;
+      if (!lineDown && (fds[0].revents & POLLOUT) && !forLine.flushTo(lineFd)) lineDown = true;
+      // Without a line the program would only wait for its timeouts.
+      if (lineDown && !programDone) stopper.stop(outcome.lineLost);
     }
-    if (!lineDown && (fds[0].revents & POLLOUT) && !toLine.flushTo(lineFd)) lineDown = true;
-    // Without a line the program would only wait for its timeouts.
-    if (lineDown && !programDone && !programStopped) {
-      kill(child, SIGTERM);
-      programStopped = true;
-    }
+    if (watchSilence && nowMs() - lastFromLine >= silenceMs) stopper.stop(outcome.farEndSilent);
+    if (!programDone) stopper.enforce();
   }
-  close(pczEnd);
+  // What it wrote last, before it ended.
+  if (progressOpen) showProgress(progressFd);
+  closeAll();
   if (savedFlags >= 0) fcntl(lineFd, F_SETFL, savedFlags);
   if (lineIsTty) {
-    tcdrain(lineFd);
-    tcsetattr(lineFd, TCSADRAIN, &saved);
+    if (!outcome.terminalEnded) tcdrain(lineFd);
+    tcsetattr(lineFd, TCSANOW, &saved);
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+  for (;;) {
+    const pid_t done = waitpid(child, &status, stopper.stopping() ? WNOHANG : 0);
+    if (done == child) break;
+    if (done < 0 && errno != EINTR) return outcome;
+    if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
+    stopper.enforce();
+    if (done == 0) poll(nullptr, 0, 20);
   }
-  return status;
+  outcome.status = status;
+  return outcome;
 }
 
 }  // namespace Pcz

@@ -1,18 +1,33 @@
-// Runs a transfer program against the serial line through a socket pair
-// that pcz joins to the line. The program never holds the line itself: on
-// its way out lrzsz drains and then flushes its tty, and on a pseudo-terminal
-// that flush throws away the last bytes the far end has not read yet (the
-// final ACK of a Ymodem batch, say). Through a socket nothing is flushed, and
-// pcz hands on every byte the program wrote before it lets the line go.
+// Runs a transfer program against the serial line through pipes that pcz
+// joins to the line. The program never holds the line itself: on its way
+// out lrzsz drains and then flushes its tty, and on a pseudo-terminal that
+// flush throws away the last bytes the far end has not read yet (the final
+// ACK of a Ymodem batch, say). Through a pipe nothing is flushed, and pcz
+// hands on every byte the program wrote before it lets the line go.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace Pcz {
 
+struct RunLimits {
+  // With nothing from the line for this long the program is ended (the far
+  // end has gone; lrzsz itself would wait for ever). 0: no limit.
+  int silenceSeconds = 0;
+};
+
+struct RunOutcome {
+  int status = -1;             // the wait status; -1 when no child could be started
+  bool lineLost = false;       // the line hung up or failed
+  bool farEndSilent = false;   // the silence limit ended it
+  bool terminalEnded = false;  // SIGTERM or SIGHUP reached pcz
+};
+
 // `argv` includes the program's name. The program's stderr (its progress)
-// goes to pcz's stdout. Returns the wait status, or -1 when no child could
-// be started.
-int runOnLine(const std::string& path, const std::vector<std::string>& argv, int lineFd);
+// goes to pcz's stdout as shownProgress() makes it. The program ends when
+// pcz does, however pcz ends; when the line is lost, the limit runs out or
+// the terminal ends, it is asked to stop (SIGTERM), then killed if it lingers.
+RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& argv, int lineFd,
+                     const RunLimits& limits);
 
 }  // namespace Pcz

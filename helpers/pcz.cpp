@@ -5,6 +5,11 @@
 //
 // The line is file descriptor ORVANE_LINE_FD (3 when unset); the terminal
 // names the open port in ORVANE_LINE_PORT ("com1" or "com2").
+//
+// A download whose sender has gone is ended after ORVANE_PCZ_SILENCE seconds
+// (25 when unset) with nothing from the line, and what arrived of the file
+// is kept as "name.part". On SIGTERM or SIGHUP (the terminal is ending) pcz
+// ends lrzsz and itself at once.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,12 +25,14 @@
 
 #include "helpers/line_relay.h"
 #include "helpers/pcz_plan.h"
+#include "helpers/pcz_signals.h"
 #include "helpers/received_files.h"
 
 namespace {
 
 constexpr int kStatusFailed = 1;
 constexpr int kStatusUsage = 2;
+constexpr int kDefaultSilence = 25;  // seconds; lrzsz then ends well within 30
 
 // Output goes to the terminal's screen as teletype text: every line ends in
 // CR LF so it starts in column 1 whatever the receiver does with a bare LF.
@@ -102,27 +109,35 @@ bool readableFile(const std::string& name, std::string& why) {
   return regular;
 }
 
-void ignoreSignal(int) {}
-
-// Ctrl-C reaches pcz and lrzsz together: lrzsz cancels the transfer with the
-// far end, and pcz stays to pass the cancel on and report.
-void keepRunningOnInterrupt() {
-  struct sigaction action {};
-  action.sa_handler = ignoreSignal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+// Seconds of silence from the line that end a download: ORVANE_PCZ_SILENCE
+// when it is a number from 1 to 3600, otherwise the default.
+int silenceLimit() {
+  const char* text = std::getenv("ORVANE_PCZ_SILENCE");
+  const std::string digits = text ? text : "";
+  if (digits.empty() || digits.size() > 4 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return kDefaultSilence;
+  const int seconds = std::stoi(digits);
+  return seconds >= 1 && seconds <= 3600 ? seconds : kDefaultSilence;
 }
 
-std::string failure(int status, const std::string& program) {
-  if (status == -1) return "the transfer program could not be started";
-  if (WIFSIGNALED(status)) {
-    return program + " was stopped by signal " + std::to_string(WTERMSIG(status));
+// Why the transfer failed, as the user would put it; "" when it did not.
+std::string failure(const Pcz::RunOutcome& run, int silence) {
+  if (run.terminalEnded) return "the terminal was closed";
+  if (run.status == -1) return "the transfer program could not be started";
+  if (run.lineLost) return "the line was lost";
+  if (run.farEndSilent) {
+    return "the far end stopped answering (nothing came for " + std::to_string(silence) + " s)";
   }
-  if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-    return program + " ended with status " + std::to_string(WEXITSTATUS(status));
-  }
-  return "";
+  const int status = run.status;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
+  // lrzsz catches the signals that stop it and ends with 128 + the signal.
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+  const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : code > 128 ? code - 128 : 0;
+  if (Pcz::Signals::interrupted() || sig == SIGINT || sig == SIGQUIT) return "stopped by Ctrl-C";
+  if (sig) return std::string("the transfer program was stopped (") + strsignal(sig) + ")";
+  if (code == 128) return "the far end cancelled it, or it broke off";
+  return "the transfer program reported an error";
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -157,6 +172,10 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const char* portText = std::getenv("ORVANE_LINE_PORT");
   const std::string port = portText ? portText : "";
+  if (port.empty()) {
+    say("pcz: no serial line is open; transfers need the line open");
+    return kStatusUsage;
+  }
   std::string why;
   const std::optional<Pcz::Plan> plan = Pcz::makePlan(args, port, why);
   if (!plan) return usage(why);
@@ -166,57 +185,80 @@ int main(int argc, char** argv) {
     say("pcz: the serial line is not available");
     return kStatusUsage;
   }
+  const std::string shownFile = Pcz::safeName(plan->file);
   if (plan->upload && !readableFile(plan->file, why)) {
-    return failBeforeStart("cannot send " + plan->file + ": " + why);
+    return failBeforeStart("cannot send " + shownFile + ": " + why);
   }
   const std::string program = findProgram(plan->programs);
   if (program.empty()) {
     return failBeforeStart(plan->programs[0] + " is not installed (the lrzsz package)");
   }
 
-  // Xmodem's receiver is told the file's name; it is received under a part
-  // name first.
+  // From here on the terminal ending ends the transfer, and pcz after it.
+  Pcz::Signals::catchAll();
+  // Xmodem's receiver is told the file's name; it is received under a name
+  // of its own first.
   const bool namedReceive = plan->userNamesFile;
-  std::string part;
+  std::string incoming;
   if (namedReceive) {
-    part = partName(plan->file, why);
-    if (part.empty()) {
-      return failBeforeStart("cannot write " + plan->file + ": " + why);
+    incoming = partName(plan->file, why);
+    if (incoming.empty()) {
+      return failBeforeStart("cannot write " + shownFile + ": " + why);
     }
   }
 
   const std::string what = plan->protocol + (plan->upload ? " upload" : " download");
-  const std::string ofFile = plan->file.empty() ? "" : " of " + plan->file;
+  const std::string ofFile = plan->file.empty() ? "" : " of " + shownFile;
   say("pcz: " + what + ofFile + " on " + port + " at " + args[1] + " bps");
-  keepRunningOnInterrupt();
   // Zmodem and Ymodem senders name the files; they land in the current folder.
   const bool senderNames = !plan->upload && plan->file.empty();
   const std::set<std::string> before =
       senderNames ? Pcz::folderNames(".") : std::set<std::string>{};
   std::vector<std::string> programArgs = {plan->programs[0]};
   programArgs.insert(programArgs.end(), plan->arguments.begin(), plan->arguments.end());
-  if (namedReceive) programArgs.back() = part;
-  const int status = Pcz::runOnLine(program, programArgs, lineFd);
+  if (namedReceive) programArgs.back() = incoming;
+  // A sender that has gone leaves a receiver waiting for ever; a receiver
+  // may rightly stay silent while a file streams to it.
+  Pcz::RunLimits limits;
+  if (!plan->upload) limits.silenceSeconds = silenceLimit();
+  const Pcz::RunOutcome run = Pcz::runOnLine(program, programArgs, lineFd, limits);
 
-  std::string problem = failure(status, plan->programs[0]);
-  std::string received;
+  std::string problem = failure(run, limits.silenceSeconds);
+  std::vector<std::string> received;
+  std::string kept;  // what arrived of the file a failed download was writing
   if (senderNames) {
-    received = joined(Pcz::newNames(before, Pcz::folderNames(".")));
-    if (received.empty() && problem.empty()) problem = "no file was received";
-  } else if (namedReceive) {
-    // rx truncates and rewrites the part file it was given.
-    if (problem.empty() && std::rename(part.c_str(), plan->file.c_str()) != 0) {
-      problem = "cannot write " + plan->file + ": " + std::strerror(errno);
+    for (const std::string& name : Pcz::newNames(before, Pcz::folderNames("."))) {
+      const std::string safe = Pcz::safeName(name);
+      const std::string stored = safe == name ? name : Pcz::renameToFree(name, safe);
+      received.push_back(stored.empty() ? safe : stored);
     }
-    if (!problem.empty()) unlink(part.c_str());
+    if (!problem.empty()) {
+      const std::string last = Pcz::lastWritten(received);
+      if (!last.empty()) {
+        kept = Pcz::renameToFree(last, last + ".part");
+        std::erase(received, last);
+      }
+    }
+    if (received.empty() && kept.empty() && problem.empty()) problem = "no file was received";
+  } else if (namedReceive) {
+    // rx truncates and rewrites the file it was given.
+    if (problem.empty() && std::rename(incoming.c_str(), plan->file.c_str()) != 0) {
+      problem = "cannot write " + shownFile + ": " + std::strerror(errno);
+    }
+    struct stat st {};
+    if (!problem.empty() && stat(incoming.c_str(), &st) == 0 && st.st_size > 0) {
+      kept = Pcz::renameToFree(incoming, plan->file + ".part");
+    }
+    if (!problem.empty() && kept.empty()) unlink(incoming.c_str());
   }
+  const std::string list = joined(received);
   say("");
   if (problem.empty()) {
-    say("pcz: " + what + ofFile + " succeeded." +
-        (received.empty() ? "" : " Received: " + received));
+    say("pcz: " + what + ofFile + " succeeded." + (list.empty() ? "" : " Received: " + list));
     return 0;
   }
   say("pcz: " + what + ofFile + " failed: " + problem + "." +
-      (received.empty() ? "" : " Received: " + received));
+      (list.empty() ? "" : " Received: " + list + ".") +
+      (kept.empty() ? "" : " What arrived is kept as " + Pcz::safeName(kept) + "."));
   return kStatusFailed;
 }

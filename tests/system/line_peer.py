@@ -68,6 +68,15 @@ class LinePeer:
         self._err.seek(0)
         return self.far.returncode, self._err.read().decode(errors="replace")[-2000:]
 
+    def hang_up(self):
+        """Closes the pty's master side: the near end sees the line hang up."""
+        self._stop = True
+        if self._relay:
+            self._relay.join(timeout=2)
+            self._relay = None
+        os.close(self.master)
+        self.master = -1
+
     def close(self):
         self._stop = True
         if self.far and self.far.poll() is None:

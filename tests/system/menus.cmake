@@ -9,6 +9,11 @@ set(pcz_cases
     Transfers.test_failed_xmodem_download_keeps_the_file_it_was_to_replace
     Transfers.test_xmodem_download_replaces_the_named_file
     Transfers.test_xmodem_download_into_a_missing_folder_fails_at_once
+    Transfers.test_a_lost_line_is_named_as_the_cause
+    Transfers.test_a_vanished_sender_ends_the_download_and_what_arrived_is_kept
+    Transfers.test_a_vanished_sender_ends_the_download_after_25_silent_seconds
+    Transfers.test_sender_names_with_control_characters_arrive_with_underscores
+    Transfers.test_the_terminal_ending_ends_pcz_and_lrzsz
     CommandLines
     DisplayStandIns)
 foreach(case ${pcz_cases})

@@ -1,6 +1,7 @@
 """Real transfers through pcz: lrzsz at the far end of a pty line, pcz with
 the line on descriptor 3, files compared byte for byte."""
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -14,10 +15,29 @@ from line_peer import LinePeer
 HELPER_DIR = os.environ.get("ORVANE_HELPER_DIR", "")
 PCZ = os.path.join(HELPER_DIR, "pcz")
 SIZE = 256 * 1024  # a multiple of 1024, so Xmodem's padding adds nothing
+VANISHING_SENDER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                "vanishing_sender.py")
+# Only keeps a pcz that never gets there from hanging the test (the default
+# silence that ends a download is 25 s); every wait is for a state.
+PATIENCE = 40
 
 
 def lrzsz_present():
     return shutil.which("sz") is not None and shutil.which("rz") is not None
+
+
+def children(pid):
+    with open("/proc/%d/task/%d/children" % (pid, pid)) as f:
+        return [int(word) for word in f.read().split()]
+
+
+def running(pid):
+    """False once the process has ended (a zombie has ended too)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except FileNotFoundError:
+        return False
 
 
 def current_umask():
@@ -64,6 +84,14 @@ class Transfers(unittest.TestCase):
     def put(self, folder, name):
         with open(os.path.join(folder, name), "wb") as f:
             f.write(self.data)
+
+    def assertBeginning(self, path):
+        """The file holds a first part of the data, and not nothing."""
+        with open(path, "rb") as f:
+            got = f.read()
+        self.assertGreater(len(got), 0, path)
+        self.assertLess(len(got), len(self.data), path)
+        self.assertTrue(self.data.startswith(got), "the bytes kept differ from those sent")
 
     def assertSame(self, path):
         self.assertTrue(os.path.exists(path), path + " was not received")
@@ -160,34 +188,166 @@ class Transfers(unittest.TestCase):
             self.assertEqual(f.read(), b"mine")
         self.assertSame(os.path.join(self.near, "data.bin.0"))
 
-    def start_interruptible(self, args):
+    def start_pcz(self, args, env_extra=None, line=None, cwd=None):
+        """pcz in a session of its own, as the terminal starts it; Ctrl-C
+        reaches it and lrzsz as one process group."""
         env = dict(os.environ, ORVANE_LINE_PORT="com1")
-        slave = self.line.slave
-        return subprocess.Popen([PCZ] + args, cwd=self.near, env=env,
+        env.pop("ORVANE_LINE_FD", None)
+        env.update(env_extra or {})
+        slave = (line or self.line).slave
+        proc = subprocess.Popen([PCZ] + args, cwd=cwd or self.near, env=env,
                                 pass_fds=(slave, 3), preexec_fn=lambda: os.dup2(slave, 3),
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                 start_new_session=True)
+        self.addCleanup(self.end_group, proc)
+        return proc
 
-    def interrupt(self, proc):
-        # Ctrl-C reaches pcz and lrzsz as one process group.
-        time.sleep(0.5)
-        os.killpg(proc.pid, signal.SIGINT)
-        out, _ = proc.communicate(timeout=10)
+    @staticmethod
+    def end_group(proc):
+        """What a failed test leaves running goes with it."""
+        try:
+            os.killpg(proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        proc.wait()
+        proc.stdout.close()
+
+    def read_until(self, proc, text):
+        """pcz's output up to the moment it has printed `text`."""
+        out = b""
+        deadline = time.monotonic() + PATIENCE
+        while text.encode() not in out:
+            left = deadline - time.monotonic()
+            self.assertGreater(left, 0, "pcz never printed %r: %r" % (text, out))
+            ready, _, _ = select.select([proc.stdout], [], [], left)
+            if ready:
+                chunk = os.read(proc.stdout.fileno(), 65536)
+                self.assertTrue(chunk, "pcz ended before printing %r: %r" % (text, out))
+                out += chunk
         return out.decode(errors="replace")
+
+    def finish(self, proc, out=""):
+        rest, _ = proc.communicate(timeout=PATIENCE)
+        return out + rest.decode(errors="replace")
+
+    def interrupt(self, proc, ready_text):
+        out = self.read_until(proc, ready_text)
+        os.killpg(proc.pid, signal.SIGINT)
+        return self.finish(proc, out)
 
     def test_interrupt_cancels_and_reports(self):
         self.line.start_far(["sleep", "30"], self.far)
-        proc = self.start_interruptible(["1", "2400", "d", "k", "rz", "r"])
-        out = self.interrupt(proc)
+        proc = self.start_pcz(["1", "2400", "d", "k", "rz", "r"])
+        out = self.interrupt(proc, "waiting to receive")
         self.assertEqual(proc.returncode, 1, out)
-        self.assertIn("pcz: Zmodem download failed", out)
+        self.assertIn("pcz: Zmodem download failed: stopped by Ctrl-C.", out)
+
+    def test_a_lost_line_is_named_as_the_cause(self):
+        self.line.start_far(["sleep", "30"], self.far)
+        proc = self.start_pcz(["1", "2400", "d", "k", "rz", "r"])
+        out = self.read_until(proc, "waiting to receive")
+        self.line.hang_up()
+        out = self.finish(proc, out)
+        self.assertEqual(proc.returncode, 1, out)
+        self.assertIn("pcz: Zmodem download failed: the line was lost.", out)
+
+    def start_vanishing(self, words, sender, env_extra, folder):
+        """A download from a sender that stops after a quarter of the file,
+        in `folder`; returns pcz's process and the folder it receives in."""
+        near, far = os.path.join(folder, "near"), os.path.join(folder, "far")
+        os.makedirs(near, exist_ok=True)
+        os.makedirs(far, exist_ok=True)
+        self.put(far, "data.bin")
+        line = LinePeer()
+        self.addCleanup(line.close)
+        line.start_far([sys.executable, VANISHING_SENDER, str(SIZE // 4)] + sender, far)
+        return self.start_pcz(["1", "2400", "d"] + words, env_extra, line, near), near
+
+    def test_a_vanished_sender_ends_the_download_and_what_arrived_is_kept(self):
+        # ORVANE_PCZ_SILENCE shortens the silence that ends a download (the
+        # Ymodem receiver itself waits 1 s twice at the end of a file). The
+        # three run side by side.
+        cases = [
+            (["k", "rz", "r"], ["sz", "data.bin"], "data.bin", "Zmodem"),
+            (["k", "ry"], ["sb", "data.bin"], "data.bin", "Ymodem"),
+            (["k", "rx", "got.bin"], ["sx", "data.bin"], "got.bin", "Xmodem"),
+        ]
+        runs = [self.start_vanishing(words, sender, {"ORVANE_PCZ_SILENCE": "4"},
+                                     os.path.join(self.root, protocol))
+                for words, sender, _, protocol in cases]
+        for (proc, near), (_, _, name, protocol) in zip(runs, cases):
+            with self.subTest(protocol=protocol):
+                out = self.finish(proc)
+                self.assertEqual(proc.returncode, 1, out)
+                self.assertIn("pcz: %s download" % protocol, out)
+                self.assertIn(" failed: the far end stopped answering (nothing came for 4 s)."
+                              " What arrived is kept as %s.part." % name, out)
+                self.assertEqual(os.listdir(near), [name + ".part"])
+                self.assertBeginning(os.path.join(near, name + ".part"))
+
+    def test_a_vanished_sender_ends_the_download_after_25_silent_seconds(self):
+        proc, near = self.start_vanishing(["k", "rz", "r"], ["sz", "data.bin"], None,
+                                          os.path.join(self.root, "default"))
+        out = self.finish(proc)
+        self.assertEqual(proc.returncode, 1, out)
+        self.assertIn("failed: the far end stopped answering (nothing came for 25 s).", out)
+        self.assertEqual(os.listdir(near), ["data.bin.part"])
+
+    def test_sender_names_with_control_characters_arrive_with_underscores(self):
+        sent = "ev\x1b[2Jil\nna\x07me"
+        safe = "ev_[2Jil_na_me"
+        cases = [
+            (["k", "rz", "r"], "sz", [], safe),
+            (["k", "ry"], "sb", [], safe),
+            # The name it would take is there already: it gets a new one.
+            (["k", "rz", "r"], "sz", [safe], safe + ".0"),
+        ]
+        for words, sender, present, stored in cases:
+            with self.subTest(sender=sender, present=present):
+                self.tearDown()
+                self.setUp()
+                self.put(self.far, sent)
+                for name in present:
+                    with open(os.path.join(self.near, name), "wb") as f:
+                        f.write(b"mine")
+                status, out, far_status, far_err = self.transfer(["1", "2400", "d"] + words,
+                                                                 [sender, sent])
+                self.assertEqual(status, 0, out + far_err)
+                self.assertIn("Receiving: %s\n" % safe, out)
+                self.assertIn("succeeded. Received: " + stored, out)
+                self.assertNotIn("\x1b", out)
+                self.assertNotIn("\x07", out)
+                self.assertEqual(sorted(os.listdir(self.near)), sorted(present + [stored]))
+                self.assertSame(os.path.join(self.near, stored))
+                for name in present:
+                    with open(os.path.join(self.near, name), "rb") as f:
+                        self.assertEqual(f.read(), b"mine")
+
+    def test_the_terminal_ending_ends_pcz_and_lrzsz(self):
+        # SIGTERM and SIGHUP as the terminal sends them; SIGKILL when pcz
+        # itself is killed: lrzsz never stays behind.
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGKILL):
+            with self.subTest(signal=sig.name):
+                self.tearDown()
+                self.setUp()
+                self.line.start_far(["sleep", "30"], self.far)
+                proc = self.start_pcz(["1", "2400", "d", "k", "rz", "r"])
+                self.read_until(proc, "waiting to receive")
+                receivers = children(proc.pid)
+                self.assertEqual(len(receivers), 1)
+                os.kill(proc.pid, sig)
+                self.finish(proc)
+                deadline = time.monotonic() + PATIENCE
+                while running(receivers[0]):
+                    self.assertLess(time.monotonic(), deadline, "lrzsz outlived pcz")
+                    time.sleep(0.05)
 
     def test_failed_xmodem_download_keeps_the_file_it_was_to_replace(self):
         with open(os.path.join(self.near, "keep.bin"), "wb") as f:
             f.write(b"mine")
         self.line.start_far(["sleep", "30"], self.far)
-        proc = self.start_interruptible(["1", "2400", "d", "k", "rx", "keep.bin"])
-        out = self.interrupt(proc)
+        proc = self.start_pcz(["1", "2400", "d", "k", "rx", "keep.bin"])
+        out = self.interrupt(proc, "ready to receive")
         self.assertEqual(proc.returncode, 1, out)
         self.assertIn("pcz: Xmodem download of keep.bin failed", out)
         self.assertEqual(os.listdir(self.near), ["keep.bin"])
@@ -214,7 +374,8 @@ class Transfers(unittest.TestCase):
 
 
 class CommandLines(unittest.TestCase):
-    """Anything but the menus' command lines gets the usage and status 2."""
+    """Anything but the menus' command lines gets the usage and status 2;
+    with no line there is nothing to transfer on, and one line says so."""
 
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="orvane-pcz-")
@@ -245,7 +406,6 @@ class CommandLines(unittest.TestCase):
             (["1", "2400", "d", "k", "rx"], "com1"),
             (["1", "2400", "d", "k", "rx", ""], "com1"),
             (["1", "2400", "d", "k", "sz", "a.bin"], "com1"),
-            (["1", "2400", "d", "sz", "a.bin"], None),       # no line named
         ]
         for args, port in cases:
             with self.subTest(args=args, port=port):
@@ -261,13 +421,22 @@ class CommandLines(unittest.TestCase):
         self.assertIn("cannot send missing.bin", out)
         self.assertIn("transfer failed.", out)
 
-    def test_no_line_on_the_descriptor(self):
-        status, out = run_pcz(["1", "2400", "d", "sz", "a.bin"], self.root, None)
-        self.assertEqual(status, 2, out)
-        self.assertIn("serial line is not available", out)
-        status, out = run_pcz(["1", "2400", "d", "sz", "a.bin"], self.root, self.line.slave,
-                              env_extra={"ORVANE_LINE_FD": "3x"})
-        self.assertEqual(status, 2, out)
+    def test_without_a_line_one_line_says_so(self):
+        # No line open (the terminal names none), or none on the descriptor.
+        cases = [
+            (["1", "2400", "d", "sz", "a.bin"], None, True, {}),
+            ([], None, True, {}),
+            (["1", "2400", "d", "sz", "a.bin"], "com1", False, {}),
+            (["1", "2400", "d", "sz", "a.bin"], "com1", True, {"ORVANE_LINE_FD": "3x"}),
+        ]
+        for args, port, line_on_3, env in cases:
+            with self.subTest(args=args, port=port, line_on_3=line_on_3, env=env):
+                status, out = run_pcz(args, self.root, self.line.slave if line_on_3 else None,
+                                      port=port, env_extra=env)
+                self.assertEqual(status, 2, out)
+                self.assertNotIn("usage", out)
+                self.assertEqual(out.count("\n"), 1, out)
+                self.assertRegex(out, "no serial line is open|serial line is not available")
 
 
 class DisplayStandIns(unittest.TestCase):
