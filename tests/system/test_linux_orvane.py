@@ -298,11 +298,14 @@ class Orvane(unittest.TestCase):
         # The display program's stand-in becomes a sleep that the test looks
         # at from outside; in the shell the test turns itself into one.
         s = self.start_with_display_program("exec sleep 60\n")
+        # After each child the status line shows what the command left: the
+        # switched display mode, or the terminal back from the shell. Only
+        # then does the next key reach the terminal loop.
         cases = [
-            ("display program", ["F6"], {0, 1, 2, 3}),
-            ("shell", ["F8"], {0, 1, 2}),
+            ("display program", ["F6"], {0, 1, 2, 3}, "|VIX3|"),
+            ("shell", ["F8"], {0, 1, 2}, " Echo ON"),
         ]
-        for name, keys, wanted in cases:
+        for name, keys, wanted, after in cases:
             with self.subTest(child=name):
                 s.keys(*keys)
                 if name == "shell":
@@ -313,7 +316,7 @@ class Orvane(unittest.TestCase):
                 held = descriptors(child)
                 os.kill(child, signal.SIGTERM)
                 s.wait_child_gone(child)
-                s.wait_for(lambda x: status_row(x).startswith(" Echo ON"))
+                s.wait_for(lambda x: after in status_row(x), what=after)
                 self.assertEqual(set(held), wanted, held)
                 if 3 in wanted:
                     self.assertEqual(held[3], s.device)
