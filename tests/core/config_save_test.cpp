@@ -19,18 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using CoreTest::kExampleConfig;
 
-const TerminalConfig kChanged = [] {
-  TerminalConfig c;
-  c.music = 0;
-  c.speed = "9600";
-  c.port = "com2";
-  c.parity = "E";
-  c.dataBits = "7";
-  c.stopBits = "1";
-  c.downloadPath = "/home/me/dl/";
-  c.initString = "ATZ";
-  return c;
-}();
+const TerminalConfig kChanged{0, "9600", "com2", "E", "7", "1", "/home/me/dl/", "ATZ"};
 const std::string kChangedBytes =
     "0,\"9600\",\"com2\",\"E\",\"7\",\"1\",\"/home/me/dl/\",\"ATZ\"\r\n";
 

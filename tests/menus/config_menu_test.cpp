@@ -349,6 +349,17 @@ struct FailedSave {
   const char* message;
 };
 
+// The configuration file on a small disk of its own, then `spoil` done to
+// the disk; false when this machine cannot mount one.
+bool onSmallDisk(std::unique_ptr<SmallDisk>& disk, void (SmallDisk::*spoil)() const) {
+  disk = std::make_unique<SmallDisk>("disk");
+  if (!disk->mounted()) return false;
+  Program::configFile = "disk/qxcfg.dat";
+  writeConfigFile(Program::configFile, example());
+  ((*disk).*spoil)();
+  return true;
+}
+
 const FailedSave kFailedSaves[] = {
     {"a_folder_where_the_new_file_goes",
      [](const TempDir& dir, std::unique_ptr<SmallDisk>&) {
@@ -369,22 +380,12 @@ const FailedSave kFailedSaves[] = {
      "Not saved: the folder does not exist. Press a key."},
     {"a_full_disk",
      [](const TempDir&, std::unique_ptr<SmallDisk>& disk) {
-       disk = std::make_unique<SmallDisk>("disk");
-       if (!disk->mounted()) return false;
-       Program::configFile = "disk/qxcfg.dat";
-       writeConfigFile(Program::configFile, example());
-       disk->fill();
-       return true;
+       return onSmallDisk(disk, &SmallDisk::fill);
      },
      "Not saved: the disk is full. Press a key."},
     {"a_read_only_disk",
      [](const TempDir&, std::unique_ptr<SmallDisk>& disk) {
-       disk = std::make_unique<SmallDisk>("disk");
-       if (!disk->mounted()) return false;
-       Program::configFile = "disk/qxcfg.dat";
-       writeConfigFile(Program::configFile, example());
-       disk->makeReadOnly();
-       return true;
+       return onSmallDisk(disk, &SmallDisk::makeReadOnly);
      },
      "Not saved: permission denied (read-only folder or disk). Press a key."},
 };
