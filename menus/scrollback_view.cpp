@@ -26,6 +26,8 @@ constexpr uint8_t kBlank = 0x07;
 // horizontal line stands for the dash.
 constexpr char kDash = '\xC4';
 
+// Kept lines go straight into the page's cells: every cell has its own
+// attribute, which printing through the console's colours would not keep.
 uint8_t* rowCells(int row) {
   return Video::memory() + kPage * Video::pageSize() +
          static_cast<size_t>(row - 1) * Video::columns() * 2;
