@@ -13,6 +13,7 @@ int32_t startSeconds = 0;
 bool startUpFinished = false;
 int lineFailure = 0;
 bool lineNoticeShown = false;
+bool sendNoticeShown = false;
 Text configFile = kConfigFileName;
 Text pendingDial;
 Scrollback scrollback;
@@ -27,6 +28,7 @@ void reset() {
   startUpFinished = false;
   lineFailure = 0;
   lineNoticeShown = false;
+  sendNoticeShown = false;
   configFile = runChoices.configFile.empty() ? Text(kConfigFileName) : runChoices.configFile;
   pendingDial = runChoices.dial;
   scrollback.setCapacity(runChoices.scrollbackLines);

@@ -41,6 +41,9 @@ extern bool startUpFinished;
 // worked), and whether the terminal has told the user that the line is closed.
 extern int lineFailure;
 extern bool lineNoticeShown;
+// The terminal has told the user that the line takes no keys (a send timed
+// out); cleared once a key is sent again.
+extern bool sendNoticeShown;
 
 // The configuration file read at start-up and written by the menu's save.
 extern Text configFile;

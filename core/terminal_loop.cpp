@@ -53,6 +53,26 @@ void notice(const Text& text) {
   step(kProc, [&] { DisplayEmulator::putString(text + "\r\n"); });
 }
 
+// A key to the line. A line that does not take it times out once; the host
+// then drops the keys behind it at once, without waiting, until the line
+// takes one again. The user is told once.
+void sendKey(const Text& key) {
+  bool timedOut = false;
+  step(kProc, [&] {
+    try {
+      SerialLine::send(key, false);
+      Program::sendNoticeShown = false;
+    } catch (const HostError& error) {
+      timedOut = error.number == HostErrorNumber::DeviceTimeout;
+      throw;
+    }
+  });
+  if (!timedOut || Program::sendNoticeShown) return;
+  Program::sendNoticeShown = true;
+  notice(Program::comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
+         ", keys not sent");
+}
+
 // Tells the user once, in the terminal's text, that the line is closed.
 void noticeClosedLine() {
   if (Program::lineNoticeShown) return;
@@ -107,7 +127,7 @@ Screen terminalPass() {
   step(kProc, [&] { key = Console::pollKey(); });
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
-  if (!key.empty() && SerialLine::isOpen()) step(kProc, [&] { SerialLine::send(key, false); });
+  if (!key.empty() && SerialLine::isOpen()) sendKey(key);
   return command ? command->screen : Screen::TerminalLoop;
 }
 

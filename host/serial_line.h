@@ -14,7 +14,9 @@ bool dataWaiting();
 // before any byte is taken. 52 when the line is not open.
 Text read(int count);
 // The bytes as passed; the line end is one carriage return. Each byte waits
-// up to 1 s for CTS and DSR (24). 52 when not open.
+// up to 1 s for CTS and DSR, and for the device to take it (24). Once a send
+// has timed out, sends raise 24 at once, without waiting, until the line
+// takes a byte again. 52 when not open.
 void send(const Text& text, bool lineEnd);
 // Lets queued bytes go, drops DTR and RTS. Closing a closed line does nothing.
 void close();

@@ -27,6 +27,7 @@
 #include "host/linux/own_terminal.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
+#include "host/linux/wakeup.h"
 #include "host/modem/modem.h"
 #include "host/receive_buffer.h"
 
@@ -43,6 +44,9 @@ struct Line {
   bool modemLines = false;   // TIOCMGET works: DSR and CTS are real
   bool marksErrors = false;  // the tty took PARMRK: received bytes carry marks
   bool vanishRaised = false;
+  // A send timed out and the device has taken nothing since: sends are not
+  // waited for until it takes a byte again.
+  bool sendStalled = false;
   DeviceSpec lineSpec;
 };
 Line line;
@@ -162,24 +166,50 @@ void markVanished() {
   LineReader::stop();
 }
 
+// How long a send may wait: a second, or nothing on a line that has
+// already timed out without taking anything since.
+int64_t sendWait() { return line.sendStalled ? 0 : kSendWait; }
+
+[[noreturn]] void sendTimedOut() {
+  line.sendStalled = true;
+  raiseHostError(HostErrorNumber::DeviceTimeout);
+}
+
+// Waits up to `micros` for room in the device; a signal that ends the
+// program ends the wait too. False when no room came in time.
+bool waitForRoom(int64_t micros) {
+  const int64_t end = monotonicMicros() + micros;
+  for (;;) {
+    const int64_t left = end - monotonicMicros();
+    pollfd p[2] = {{line.fd, POLLOUT, 0}, {Wakeup::fd(), POLLIN, 0}};
+    if (poll(p, 2, left > 0 ? static_cast<int>((left + 999) / 1000) : 0) > 0) {
+      if (p[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
+        line.vanishRaised = true;
+        raiseHostError(HostErrorNumber::DeviceIoError);
+      }
+      if (p[0].revents & POLLOUT) return true;
+      if (p[1].revents & POLLIN) {
+        Wakeup::drain();
+        Termination::check();
+      }
+    }
+    if (monotonicMicros() >= end) return false;
+  }
+}
+
 void writeAll(const uint8_t* data, size_t length) {
   while (length > 0) {
     const ssize_t n = ::write(line.fd, data, length);
     if (n > 0) {
       data += n;
       length -= static_cast<size_t>(n);
+      line.sendStalled = false;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
       // The device takes nothing more for now: a stopped line times out.
-      pollfd p{line.fd, POLLOUT, 0};
-      if (poll(&p, 1, static_cast<int>(kSendWait / 1000)) <= 0)
-        raiseHostError(HostErrorNumber::DeviceTimeout);
-      if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
-        line.vanishRaised = true;
-        raiseHostError(HostErrorNumber::DeviceIoError);
-      }
+      if (!waitForRoom(sendWait())) sendTimedOut();
       continue;
     }
     line.vanishRaised = true;
@@ -259,8 +289,7 @@ void send(const Text& text, bool lineEnd) {
     return;
   }
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!waitForLines(l.fd, TIOCM_CTS | TIOCM_DSR, kSendWait))
-      raiseHostError(HostErrorNumber::DeviceTimeout);
+    if (!waitForLines(l.fd, TIOCM_CTS | TIOCM_DSR, sendWait())) sendTimedOut();
     writeAll(data + i, 1);
   }
 }

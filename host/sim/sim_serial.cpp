@@ -24,6 +24,7 @@ void open(const Text& deviceText) {
     raiseHostError(HostErrorNumber::DeviceTimeout);
   }
   s.device = lineSpec;
+  s.sendStalled = false;
   s.buffer.reset(static_cast<size_t>(lineSpec.receiveBuffer));
   s.lineOpen = true;
   s.lineEvents.push_back({s.now, "open " + deviceText});
@@ -58,9 +59,11 @@ void send(const Text& text, bool lineEnd) {
   Text bytes = lineEnd ? text + "\r" : text;
   for (unsigned char b : bytes) {
     if (!s.cts || !s.dsr) {
-      Sim::moveTo(s.now + Sim::kSecond);
+      if (!s.sendStalled) Sim::moveTo(s.now + Sim::kSecond);
+      s.sendStalled = true;
       raiseHostError(HostErrorNumber::DeviceTimeout);
     }
+    s.sendStalled = false;
     s.sent.push_back({s.now, b});
   }
 }

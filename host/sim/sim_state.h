@@ -39,6 +39,7 @@ struct State {
   ReceiveBuffer buffer;
   bool portPresent[3] = {true, true, true};
   bool dsr = true, cts = true;
+  bool sendStalled = false;  // a send timed out and no byte has gone since
   std::vector<SentByte> sent;
   std::vector<LineEvent> lineEvents;
 

@@ -80,7 +80,8 @@ TEST_F(OpenLine, SendTimeoutLosesThatStringOnly) {
   EXPECT_TRUE(Sim::sentText().empty());
   EXPECT_TRUE(Sim::untrappedReport().empty());
   EXPECT_FALSE(ErrorTrap::busy());
-  // Each of the three sends waited its second for clear-to-send.
+  // The first send waited its second for clear-to-send; the two behind it
+  // were not waited for.
   EXPECT_TRUE(cellsAre(0, 3, 1, "Orvane v0.95 (c) 1994 OVS Inc."));
 }
 

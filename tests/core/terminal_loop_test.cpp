@@ -300,6 +300,38 @@ TEST_F(TerminalLoop, ReceiveErrorIsDroppedAndTheByteWaits) {
   EXPECT_FALSE(ErrorTrap::busy());
 }
 
+TEST_F(TerminalLoop, KeysALineDoesNotTakeAreReportedOnceAndDroppedAtOnce) {
+  startThenStep();
+  const Text notice = "com1:2400,N,8,1: Device timeout, keys not sent";
+  const int row = DisplayEmulator::state().cursorRow;
+  Sim::clearSent();
+  Sim::setCts(false);
+  // Type-ahead: the first key waits its second and times out; the keys
+  // behind it, F7 among them, take no time and the notice comes once.
+  Sim::keysAt(Sim::now(), "abc");
+  Sim::functionKeyAt(Sim::now(), 7);
+  const Sim::Micros typed = Sim::now();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(terminalPass(), Screen::TerminalLoop);
+  EXPECT_TRUE(cellsAre(0, row + 1, 1, notice));
+  EXPECT_EQ(DisplayEmulator::state().cursorRow, row + 2);
+  EXPECT_EQ(terminalPass(), Screen::Quit);
+  EXPECT_EQ(Sim::now(), typed + Sim::kSecond);
+  EXPECT_EQ(DisplayEmulator::state().cursorRow, row + 2);
+  EXPECT_TRUE(Sim::sentText().empty());
+  EXPECT_TRUE(Sim::untrappedReport().empty());
+  // The line takes keys again, then stops again: told again.
+  Sim::setCts(true);
+  Sim::keysAt(Sim::now(), "d");
+  terminalPass();
+  EXPECT_EQ(Sim::sentText(), "d");
+  Sim::setCts(false);
+  Sim::keysAt(Sim::now(), "e");
+  const Sim::Micros stoppedAgain = Sim::now();
+  terminalPass();
+  EXPECT_EQ(Sim::now(), stoppedAgain + Sim::kSecond);
+  EXPECT_TRUE(cellsAre(0, row + 2, 1, notice));
+}
+
 TEST_F(TerminalLoop, LineThatGoesAwayIsReportedOnceAndLeftAlone) {
   startThenStep();
   // The device goes away: the host closes the line.

@@ -76,6 +76,15 @@ TEST_F(SimLineTest, ScriptedErrorsAndSendsWithTheirTimes) {
   EXPECT_EQ(Sim::sentText(), "AT\r");
   EXPECT_EQ(Sim::sent()[0].at, 0);
   EXPECT_EQ(Sim::now(), 2 * Sim::kSecond);
+  // Timed out, the line is not waited for again until it takes a byte.
+  EXPECT_EQ(errorOf([] { SerialLine::send("y", false); }), 24);
+  EXPECT_EQ(Sim::now(), 2 * Sim::kSecond);
+  Sim::setCts(true);
+  SerialLine::send("z", false);
+  Sim::setCts(false);
+  EXPECT_EQ(errorOf([] { SerialLine::send("w", false); }), 24);
+  EXPECT_EQ(Sim::now(), 3 * Sim::kSecond);
+  EXPECT_EQ(Sim::sentText(), "AT\rz");
 }
 
 TEST_F(SimLineTest, BytesArrivingWhileClosedAreLost) {

@@ -246,6 +246,31 @@ TEST(SerialLine, CloseLetsQueuedBytesGoAndHangsUp) {
   EXPECT_TRUE(pty.hungUp());
 }
 
+TEST(SerialLine, ALineThatStopsTakingTimesOutAndLaterTakesBytesAgain) {
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  // The far side reads nothing: sends fill the device until one times out,
+  // and the ones behind it too.
+  const std::string chunk(4096, 'k');
+  size_t taken = 0;
+  int error = 0;
+  while ((error = errorOf([&] { SerialLine::send(chunk, false); })) == 0) taken += chunk.size();
+  EXPECT_EQ(error, HostErrorNumber::DeviceTimeout);
+  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), HostErrorNumber::DeviceTimeout);
+  // The far side reads again: what the line took arrives whole, and the
+  // line takes bytes again.
+  const std::string before = pty.receive(taken);
+  ASSERT_GE(before.size(), taken);
+  SerialLine::send("END", false);
+  std::string rest;
+  while (rest.size() < 3 || rest.compare(rest.size() - 3, 3, "END") != 0) {
+    const std::string more = pty.receive(1);
+    ASSERT_FALSE(more.empty()) << rest.size();
+    rest += more;
+  }
+  EXPECT_EQ(before + rest, std::string(before.size() + rest.size() - 3, 'k') + "END");
+}
+
 TEST(SerialLine, AFullBufferHoldsTheRestBackWithNothingLost) {
   Pty pty;
   SerialLine::open("com1:2400,N,8,1");  // 512-byte buffer

@@ -198,6 +198,14 @@ class Session:
     def type(self, text):
         self.tmux("send-keys", "-t", "t", "-l", text)
 
+    def paste(self, text):
+        """Types text of any length, as a paste into the pane."""
+        path = os.path.join(self.folder, ".paste")
+        with open(path, "w") as f:
+            f.write(text)
+        self.tmux("load-buffer", path)
+        self.tmux("paste-buffer", "-d", "-t", "t")
+
     # The peer side of COM1.
     def pump(self, timeout=0.0):
         """Reads what the line has sent so far; True while the line is held."""

@@ -135,6 +135,16 @@ class Orvane(unittest.TestCase):
         self.assertTrue(s.terminal_as_found())
         self.assert_alt_key_modes(s, self.TAKEN + self.GIVEN)
 
+    def test_type_ahead_into_a_line_that_stopped_taking_is_dropped_and_f7_acts(self):
+        s = self.start_terminal()
+        # The far side reads nothing any more; far more is typed than the
+        # line holds, and F7 behind it all.
+        s.paste("k" * 70000)
+        s.keys("F7")
+        s.wait_for("com1:2400,N,8,1: Device timeout, keys not sent", timeout=30)
+        self.assertEqual(s.wait_dead(timeout=30), 0)
+        self.assertTrue(s.terminal_as_found())
+
     def test_sigterm_and_sighup_close_the_line_and_restore_the_terminal(self):
         for number in (signal.SIGTERM, signal.SIGHUP):
             with self.subTest(signal=number):
