@@ -170,19 +170,23 @@ class Session:
         with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
             return int(f.read().split()[0])
 
-    def wait_for_child(self, name, timeout=10.0):
-        """Waits for a process of that name below the program; its pid."""
+    def wait_for_sleep(self, timeout=10.0):
+        """Waits for a sleep(1) below the program to be asleep, past its own
+        start-up (which opens files of its own); its pid."""
         end = time.time() + timeout
         while True:
             for pid in descendants(self.pid()):
                 try:
                     with open("/proc/%d/comm" % pid) as f:
-                        if f.read().strip() == name:
-                            return pid
+                        name = f.read().strip()
+                    with open("/proc/%d/wchan" % pid) as f:
+                        waiting_in = f.read()
                 except OSError:
-                    pass
+                    continue
+                if name == "sleep" and "nanosleep" in waiting_in:
+                    return pid
             if time.time() > end:
-                raise AssertionError("no %s ever ran below the program" % name)
+                raise AssertionError("no sleep ever slept below the program")
             time.sleep(0.02)
 
     def wait_child_gone(self, pid, timeout=10.0):

@@ -322,7 +322,7 @@ class Orvane(unittest.TestCase):
                     s.wait_for(lambda x: x.rstrip().endswith(("$", "#")))
                     s.type("exec sleep 60")
                     s.keys("Enter")
-                child = s.wait_for_child("sleep")
+                child = s.wait_for_sleep()
                 held = descriptors(child)
                 os.kill(child, signal.SIGTERM)
                 s.wait_child_gone(child)
