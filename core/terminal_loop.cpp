@@ -125,6 +125,7 @@ Screen terminalPass() {
 
   Text key;
   step(kProc, [&] { key = Console::pollKey(); });
+  if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
   if (!key.empty() && SerialLine::isOpen()) sendKey(key);

@@ -15,14 +15,21 @@
 #include "host/linux/terminal_input.h"
 
 namespace {
-// The local time of the current second, worked out once a second: the
-// status line asks for it on every pass of the terminal loop.
+// The local time of the current second, worked out once a second, and the
+// seconds since midnight of the current hundredth: the status line asks for
+// both on every pass of the terminal loop.
 struct Second {
   time_t at = -1;
   long sinceMidnight = 0;
-  char text[16] = "00:00:00";
+  Text text = "00:00:00";
 };
 Second cached;
+
+struct Hundredth {
+  int64_t at = -1;  // hundredths of a second since the epoch
+  float seconds = 0.0f;
+};
+Hundredth cachedHundredth;
 
 const Second& second(time_t now) {
   if (now != cached.at) {
@@ -30,8 +37,9 @@ const Second& second(time_t now) {
     localtime_r(&now, &local);
     cached.at = now;
     cached.sinceMidnight = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
-    std::snprintf(cached.text, sizeof cached.text, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
-                  local.tm_sec);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+    cached.text = text;
   }
   return cached;
 }
@@ -43,10 +51,13 @@ namespace Clock {
 Text timeText() { return second(static_cast<time_t>(PassTime::dayMicros() / 1000000)).text; }
 
 float secondsSinceMidnight() {
-  const int64_t day = PassTime::dayMicros();
-  const long hundredths =
-      second(static_cast<time_t>(day / 1000000)).sinceMidnight * 100 + (day % 1000000) / 10000;
-  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+  const int64_t hundredth = PassTime::dayMicros() / 10000;
+  if (hundredth != cachedHundredth.at) {
+    const long inDay = second(static_cast<time_t>(hundredth / 100)).sinceMidnight * 100 +
+                       static_cast<long>(hundredth % 100);
+    cachedHundredth = {hundredth, static_cast<float>(static_cast<double>(inDay) / 100.0)};
+  }
+  return cachedHundredth.seconds;
 }
 
 void pause(double seconds) {

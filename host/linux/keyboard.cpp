@@ -30,12 +30,14 @@ namespace Keyboard {
 
 std::optional<KeyEvent> poll() {
   checkEnd();
-  auto key = TerminalInput::decoder().take();
+  KeyDecoder& keys = TerminalInput::decoder();
+  std::optional<KeyEvent> key;
+  if (keys.hasKey()) key = keys.take();
   if (!key && LineDevice::bytesWaiting()) {
     // Busy with received bytes: a quick look at the terminal now and then.
     TerminalInput::pump(false);
     lastActivity = PassTime::micros();
-    key = TerminalInput::decoder().take();
+    if (keys.hasKey()) key = keys.take();
   } else if (!key) {
     // Idle: the screen as it stands, then a sleep until a key, a byte, a
     // signal or the next drawing is due. What changes meanwhile is drawn

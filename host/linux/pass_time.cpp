@@ -44,7 +44,11 @@ int64_t dayAt(int64_t monotonic) {
 }
 
 int64_t dayMicros() {
-  int64_t day = dayAt(micros());
+  // Asked more than once a pass: worked out once for each reading.
+  static int64_t forReading = -1;
+  if (held && reading == forReading) return lastDay;
+  forReading = micros();
+  int64_t day = dayAt(forReading);
   // The two clocks drift apart by microseconds: a new measurement must not
   // show a hundredth of a second again. A change of the system's time of
   // day is taken as it is.
