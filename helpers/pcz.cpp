@@ -149,7 +149,7 @@ std::string joined(const std::vector<std::string>& names) {
 // An Xmodem file arrives under a name of its own beside the one the user
 // gave and takes that name only when the transfer succeeded: a failed
 // download never cuts short a file that was already there.
-std::string partName(const std::string& file, std::string& why) {
+std::string incomingName(const std::string& file, std::string& why) {
   const size_t slash = file.rfind('/');
   const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
   std::string name = folder + (slash == std::string::npos ? "/" : "") + ".pcz-XXXXXX";
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
   const bool namedReceive = plan->userNamesFile;
   std::string incoming;
   if (namedReceive) {
-    incoming = partName(plan->file, why);
+    incoming = incomingName(plan->file, why);
     if (incoming.empty()) {
       return failBeforeStart("cannot write " + shownFile + ": " + why);
     }
