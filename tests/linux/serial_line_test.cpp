@@ -81,6 +81,23 @@ class Pty {
   std::string path_;
 };
 
+// Waits for `done` as long as a loaded machine may need; whether it came.
+template <class Done>
+bool eventually(Done done) {
+  const auto end = std::chrono::steady_clock::now() + 10s;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+// Bytes the device holds that nobody has read yet.
+int unreadInDevice(int fd) {
+  int count = -1;
+  return ioctl(fd, FIONREAD, &count) == 0 ? count : -1;
+}
+
 // Reads `count` bytes from the line once they have arrived.
 Text readLine(size_t count) {
   auto end = std::chrono::steady_clock::now() + 2s;
@@ -303,10 +320,11 @@ TEST(SerialLine, AVanishedDeviceRecords57OnceAndCountsAsClosed) {
   Pty pty;
   SerialLine::open("com1:2400,N,8,1");
   pty.send("last words");
-  std::this_thread::sleep_for(100ms);
+  // The reader has them (they arrived in one piece) before the device goes.
+  const int fd = LineDevice::fd();
+  ASSERT_TRUE(eventually([&] { return SerialLine::dataWaiting() && unreadInDevice(fd) == 0; }));
   pty.closeMaster();
-  for (int i = 0; i < 200 && SerialLine::isOpen(); ++i) std::this_thread::sleep_for(5ms);
-  EXPECT_FALSE(SerialLine::isOpen());
+  EXPECT_TRUE(eventually([] { return !SerialLine::isOpen(); }));
   // What came before is still there, then the error, once.
   EXPECT_TRUE(SerialLine::dataWaiting());
   EXPECT_EQ(SerialLine::read(10), "last words");
@@ -350,8 +368,9 @@ TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
   ASSERT_EQ(tcgetattr(LineDevice::fd(), &t), 0);
   EXPECT_FALSE(t.c_iflag & PARMRK);
   pty.send("for the child");
-  std::this_thread::sleep_for(100ms);
-  EXPECT_FALSE(SerialLine::dataWaiting());  // the reader left it alone
+  // The bytes wait in the device: the reader left them alone.
+  EXPECT_TRUE(eventually([] { return unreadInDevice(LineDevice::fd()) == 13; }));
+  EXPECT_FALSE(SerialLine::dataWaiting());
   char buffer[64];
   const ssize_t n = read(LineDevice::fd(), buffer, sizeof buffer);
   EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0), "for the child");

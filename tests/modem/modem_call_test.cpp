@@ -192,9 +192,9 @@ TEST(ModemCall, BytesTooSoonAfterThePlusesAreData) {
   terminal.type(dial(bbs.port()));
   ASSERT_TRUE(terminal.expect("CONNECT 2400\r\n"));
   sleepFor(0.6);
-  terminal.type("+++");
-  sleepFor(0.1);
-  terminal.type("ATH\r");
+  // The pluses after the guard time, and at once, in the same write, more
+  // bytes: however loaded the machine, they come too soon for an escape.
+  terminal.type("+++ATH\r");
   EXPECT_TRUE(bbs.waitForData("+++ATH\r", 5));
   EXPECT_EQ(terminal.drain(0.7), "");
 }
