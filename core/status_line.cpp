@@ -1,6 +1,7 @@
 #include "core/status_line.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +14,7 @@
 
 namespace {
 constexpr const char* kProc = "drawStatusLine";
-constexpr size_t kRowBytes = 80 * 2;
+constexpr size_t kRowBytes = 80 * 2;  // a whole number of words
 
 // What the last complete drawing printed, the console it printed on, and the
 // rows it left behind. While all of that is unchanged, printing again would
@@ -32,13 +33,24 @@ const uint8_t* rowsFromTop(int page) { return Video::memory() + page * Video::pa
 
 bool sameFloat(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
 
+// The rows as the drawing left them; compared in words, asked every pass.
+bool sameCells(const uint8_t* rows, const std::vector<uint8_t>& kept) {
+  const size_t words = kept.size() / sizeof(uint64_t);
+  for (size_t i = 0; i < words; ++i) {
+    uint64_t a, b;
+    std::memcpy(&a, rows + i * sizeof a, sizeof a);
+    std::memcpy(&b, kept.data() + i * sizeof b, sizeof b);
+    if (a != b) return false;
+  }
+  return true;
+}
+
 bool unchanged(const Text& label, const Text& time, float seconds) {
   const Drawing& d = last;
   return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
          d.comSpec == Program::comSpec && d.displayMode == Program::displayMode &&
          d.page == Console::writtenPage() && d.top == Console::textTop() &&
-         d.bottom == Console::textBottom() &&
-         std::memcmp(rowsFromTop(d.page), d.cells.data(), d.cells.size()) == 0;
+         d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
 }
 
 // A step of the drawing that notes whether it raised an error.

@@ -16,8 +16,10 @@ class ReceiveBuffer {
   void reset(size_t capacity);
   size_t capacity() const { return capacity_; }
 
-  // The producer's side.
+  // Either side.
   size_t room() const;
+
+  // The producer's side.
   // Stores what fits; bytes beyond the capacity are lost and record 69.
   // Returns how many were stored.
   size_t pushDropping(const uint8_t* data, size_t length);

@@ -18,7 +18,9 @@ void ReceiveBuffer::reset(size_t capacity) {
 }
 
 size_t ReceiveBuffer::room() const {
-  const uint64_t used = head_.mine - tail_.shared.load(std::memory_order_acquire);
+  // Both published indexes: the consumer asks too (has reading room again?).
+  const uint64_t used = head_.shared.load(std::memory_order_acquire) -
+                        tail_.shared.load(std::memory_order_acquire);
   return used < capacity_ ? capacity_ - static_cast<size_t>(used) : 0;
 }
 
