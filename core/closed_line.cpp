@@ -10,6 +10,7 @@ void openSerialLine(const char* procedure, const Text& deviceText) {
       SerialLine::open(deviceText);
       Program::lineFailure = 0;
       Program::lineNoticeShown = false;
+      Program::sendNoticeShown = false;
     } catch (const HostError& error) {
       Program::lineFailure = error.number;
       throw;

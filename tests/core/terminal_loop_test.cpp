@@ -2,6 +2,7 @@
 // keys, and a line that goes away.
 #include <gtest/gtest.h>
 
+#include "core/closed_line.h"
 #include "core/core_screens.h"
 #include "core/status_line.h"
 #include "core_test_support.h"
@@ -330,6 +331,12 @@ TEST_F(TerminalLoop, KeysALineDoesNotTakeAreReportedOnceAndDroppedAtOnce) {
   terminalPass();
   EXPECT_EQ(Sim::now(), stoppedAgain + Sim::kSecond);
   EXPECT_TRUE(cellsAre(0, row + 2, 1, notice));
+  // A line opened again is a new line: its first timeout is told too.
+  SerialLine::close();
+  openSerialLine("test", "com1:2400,N,8,1");
+  Sim::keysAt(Sim::now(), "f");
+  terminalPass();
+  EXPECT_TRUE(cellsAre(0, row + 3, 1, notice));
 }
 
 TEST_F(TerminalLoop, LineThatGoesAwayIsReportedOnceAndLeftAlone) {
