@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/program.h"
-#include "options/option_table.h"
+#include "host/options/option_table.h"
 
 // What the command line asks of this run.
 struct Invocation {

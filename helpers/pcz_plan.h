@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/protocols.h"
+#include "helpers/transfer/protocols.h"
 
 namespace Pcz {
 

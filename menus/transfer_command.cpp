@@ -1,7 +1,7 @@
 #include "menus/transfer_command.h"
 
 #include "core/program.h"
-#include "transfer/protocols.h"
+#include "helpers/transfer/protocols.h"
 
 namespace {
 // The port digit is the last character of `port` ("com1" gives "1").

@@ -7,7 +7,7 @@
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
 #include "menus/transfer_command.h"
-#include "transfer/protocols.h"
+#include "helpers/transfer/protocols.h"
 
 namespace {
 

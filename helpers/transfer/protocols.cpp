@@ -1,4 +1,4 @@
-#include "transfer/protocols.h"
+#include "helpers/transfer/protocols.h"
 
 namespace Transfer {
 namespace {

@@ -1,4 +1,4 @@
-#include "options/option_table.h"
+#include "host/options/option_table.h"
 
 namespace OptionTable {
 namespace {
