@@ -243,6 +243,9 @@ class Session:
             self.pump(0.02)
 
     def wait_hang_up(self, timeout=10.0):
+        """Waits until the line's far side sees it closed. The last bytes
+        written before the close may come after the close is seen: wait for
+        them with expect_bytes, which reads on past the hang-up."""
         end = time.time() + timeout
         while not self.hung_up:
             if time.time() > end:

@@ -130,6 +130,9 @@ class Orvane(unittest.TestCase):
         s.keys("F7")
         status = s.wait_dead()
         self.assertEqual(status, 0)
+        # F7's character goes out before the line closes (a pty may tell of
+        # the close before it hands over the last bytes: they are waited for).
+        s.expect_bytes(b"\xf8")
         s.wait_hang_up()
         self.assertTrue(s.received.endswith(b"\xf8"))
         self.assertTrue(s.terminal_as_found())
