@@ -5,9 +5,10 @@
 
 namespace {
 constexpr Option kOptions[] = {
-    {"help", 'h', nullptr, "show this help and exit", askForHelp},
+    {"help", 'h', nullptr, "show this help and exit",
+     OptionTable::setFlag<Invocation, &Invocation::help>},
     {"version", 'V', nullptr, "show the version and the libraries of this build, and exit",
-     askForVersion},
+     OptionTable::setFlag<Invocation, &Invocation::version>},
     {"line", 'l', "PATH",
      "the serial device for this run (/dev/ttyUSB0), or modem for the "
      "built-in modem",

@@ -24,16 +24,6 @@ std::string folderOf(const std::string& path) {
 }
 }  // namespace
 
-std::optional<Problem> askForHelp(Invocation& run, const std::string&) {
-  run.help = true;
-  return std::nullopt;
-}
-
-std::optional<Problem> askForVersion(Invocation& run, const std::string&) {
-  run.version = true;
-  return std::nullopt;
-}
-
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
   const std::string hint = kLineHint;
   if (isModemName(value)) {

@@ -9,8 +9,6 @@
 inline constexpr const char* kLineHint =
     "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.";
 
-std::optional<Problem> askForHelp(Invocation& run, const std::string& value);
-std::optional<Problem> askForVersion(Invocation& run, const std::string& value);
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value);
 std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value);
 std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value);

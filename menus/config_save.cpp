@@ -12,18 +12,21 @@ constexpr const char* kProc = "configMenu";
 constexpr int kSavedRow = 19, kSavedColumn = 12;
 constexpr int kWhite = 15, kRed = 4, kBlack = 0, kCyan = 3;
 
-// Why the file could not be written, as the user would put it.
+// Why the file could not be written, as the user would put it; other errors
+// by their own text.
+constexpr struct {
+  int error;
+  const char* reason;
+} kReasons[] = {
+    {HostErrorNumber::DiskFull, "the disk is full"},
+    {HostErrorNumber::PermissionDenied, "permission denied (read-only folder or disk)"},
+    {HostErrorNumber::PathNotFound, "the folder does not exist"},
+};
+
 Text reasonFor(int error) {
-  switch (error) {
-    case HostErrorNumber::DiskFull:
-      return "the disk is full";
-    case HostErrorNumber::PermissionDenied:
-      return "permission denied (read-only folder or disk)";
-    case HostErrorNumber::PathNotFound:
-      return "the folder does not exist";
-    default:
-      return hostErrorText(error);
-  }
+  for (const auto& known : kReasons)
+    if (known.error == error) return known.reason;
+  return hostErrorText(error);
 }
 
 // On the message's row, in red so that it does not pass for the success

@@ -44,16 +44,6 @@ std::optional<Problem> chooseAnsiMode(Reading& reading, const std::string& value
   return std::nullopt;
 }
 
-std::optional<Problem> askForHelp(Reading& reading, const std::string&) {
-  reading.help = true;
-  return std::nullopt;
-}
-
-std::optional<Problem> askForVersion(Reading& reading, const std::string&) {
-  reading.version = true;
-  return std::nullopt;
-}
-
 constexpr Option kOptions[] = {
     {"cells", 0, nullptr, "print every cell as a character:attribute hex pair", showCells},
     {"rows", 0, "N",
@@ -64,8 +54,10 @@ constexpr Option kOptions[] = {
      "faithful (the default) shows the sequences the emulator does not know as text, as the "
      "terminal does; quiet drops them",
      chooseAnsiMode},
-    {"help", 'h', nullptr, "show this help and exit", askForHelp},
-    {"version", 'V', nullptr, "show the version and exit", askForVersion},
+    {"help", 'h', nullptr, "show this help and exit",
+     OptionTable::setFlag<Reading, &Reading::help>},
+    {"version", 'V', nullptr, "show the version and exit",
+     OptionTable::setFlag<Reading, &Reading::version>},
 };
 
 std::string helpText() {

@@ -26,6 +26,13 @@ struct Option {
   std::optional<Problem> (*apply)(Run& run, const std::string& value);
 };
 
+// The procedure of a switch that only sets a flag of the run (--help).
+template <class Run, bool Run::*flag>
+std::optional<Problem> setFlag(Run& run, const std::string&) {
+  run.*flag = true;
+  return std::nullopt;
+}
+
 // One option's lines of the help: "  -h, --help" or "      --cells", the
 // argument's name, then the help text from column 23, wrapped to 79 columns.
 std::string helpLines(char shortName, const char* name, const char* argument, const char* help);

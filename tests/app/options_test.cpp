@@ -8,6 +8,8 @@
 
 #include "app/run_options.h"
 #include "host/sim/sim.h"
+#include "tests/support/command_line_checks.h"
+#include "tests/support/param_names.h"
 
 namespace {
 
@@ -174,25 +176,15 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.quietAnsi, c.quietAnsi);
     EXPECT_EQ(result.run.choices.scrollbackLines, c.scrollback);
     EXPECT_EQ(result.run.capture, c.capture);
-    EXPECT_TRUE(result.out.empty());
-    EXPECT_TRUE(result.err.empty());
+    CommandLineChecks::expectSilent(result);
     return;
   }
   ASSERT_EQ(result.then, CommandLine::Then::Exit);
-  EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
-  EXPECT_EQ(result.out.empty(), c.out.empty());
-  EXPECT_EQ(result.err, c.err);
+  CommandLineChecks::expectEnds(result, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, CommandLineOptions, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = "case" + std::to_string(info.index);
-                           for (const std::string& word : info.param.words)
-                             for (char ch : word)
-                               if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
-                         });
+                         ParamNames::FromWords());
 
 // ORVANE_ANSI decides when --ansi does not; a word it does not know is an
 // error before the screen starts.

@@ -40,6 +40,17 @@ class Capture : public Scenario {
   // Idle passes take virtual time, as real ones do, instead of the clock
   // jumping to the next scripted event.
   static void passesEvery10ms() { Sim::setIdlePolls(1 << 30, 10000); }
+  // A new run of the program capturing into an empty file, the line
+  // bringing `bytes` at kBytes.
+  void startAfresh(const Text& bytes) {
+    Sim::reset();
+    Program::reset();
+    std::remove(file_.c_str());
+    ASSERT_EQ(LineCapture::start(file_), "");
+    normalStart();
+    passesEvery10ms();
+    Sim::lineBytesAt(kBytes, bytes);
+  }
   std::string file_;
 };
 
@@ -50,13 +61,7 @@ TEST_F(Capture, TheBytesAreInTheFileWithinASecondInBatches) {
   } cases[] = {{Sim::kSecond / 2, 0}, {Sim::kSecond + Sim::kSecond / 2, 13}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stop);
-    Sim::reset();
-    Program::reset();
-    std::remove(file_.c_str());
-    ASSERT_EQ(LineCapture::start(file_), "");
-    normalStart();
-    passesEvery10ms();
-    Sim::lineBytesAt(kBytes, "\x1b[1mtext\r\n\x1b[m");
+    ASSERT_NO_FATAL_FAILURE(startAfresh("\x1b[1mtext\r\n\x1b[m"));
     Sim::stopAt(kBytes + c.stop);
     run();
     EXPECT_EQ(captured(), Text("\x1b[1mtext\r\n\x1b[m").substr(0, c.inFile));
@@ -79,13 +84,7 @@ TEST_F(Capture, EveryWayOutAndEveryOtherScreenPutsTheBytesOnTheDisk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Sim::reset();
-    Program::reset();
-    std::remove(file_.c_str());
-    ASSERT_EQ(LineCapture::start(file_), "");
-    normalStart();
-    passesEvery10ms();
-    Sim::lineBytesAt(kBytes, "kept\r\n");
+    ASSERT_NO_FATAL_FAILURE(startAfresh("kept\r\n"));
     for (size_t i = 0; i < c.keys.size(); ++i)
       Sim::keyAt(kBytes + Sim::kSecond / 10 * static_cast<Sim::Micros>(i + 1),
                  KeyEvent{static_cast<uint8_t>(c.keys[i]), 0});

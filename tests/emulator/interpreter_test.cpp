@@ -6,6 +6,7 @@
 
 #include "emulator_fixture.h"
 #include "host/console.h"
+#include "tests/support/param_names.h"
 
 namespace {
 
@@ -211,12 +212,7 @@ TEST_P(InterpreterCase, EndsAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, InterpreterCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+                         ParamNames::FromName());
 
 TEST_F(EmulatorTest, ColourMapSwapsRedAndBlue) {
   const int pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};

@@ -7,6 +7,7 @@
 
 #include "emulator_fixture.h"
 #include "host/serial_line.h"
+#include "tests/support/param_names.h"
 
 namespace {
 using namespace std::string_literals;
@@ -124,13 +125,7 @@ TEST_P(QuietModeCase, LeavesItsScreenInEachMode) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QuietModeCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, QuietModeCase, ::testing::ValuesIn(kCases), ParamNames::FromName());
 
 // Music, the cursor report and the line's other sequences keep working.
 TEST_F(EmulatorTest, QuietModeKeepsMusicAndTheCursorReport) {

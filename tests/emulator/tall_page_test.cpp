@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "emulator_fixture.h"
+#include "tests/support/param_names.h"
 
 namespace {
 using namespace std::string_literals;
@@ -67,13 +68,7 @@ TEST_P(TallPageCase, SpareRowsChangeNothingOnThePage) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TallPageCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, TallPageCase, ::testing::ValuesIn(kCases), ParamNames::FromName());
 
 // Scrolling by several rows at once through the rectangle service.
 TEST_F(EmulatorTest, SpareRowsTakeMultiRowScrolls) {

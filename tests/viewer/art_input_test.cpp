@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/param_names.h"
 #include "viewer/sauce.h"
 
 namespace {
@@ -73,13 +74,7 @@ TEST_P(ArtInputCase, PassesTheArtOnly) {
     EXPECT_EQ(artOf(c.input, piece), c.art) << "in pieces of " << piece;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ArtInputCase, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           std::string name;
-                           for (const char* p = info.param.name; *p; ++p)
-                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ArtInputCase, ::testing::ValuesIn(kCases), ParamNames::FromName());
 
 // Everything but the last trailer's worth goes on as it arrives, so memory
 // stays bounded whatever the input's size.

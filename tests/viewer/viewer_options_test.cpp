@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_line_checks.h"
+#include "tests/support/param_names.h"
+
 namespace {
 
 struct Case {
@@ -75,25 +78,15 @@ TEST_P(ViewerCommandLineCase, ReadAsTheTableSays) {
     EXPECT_EQ(result.options.rows, c.options.rows);
     EXPECT_EQ(result.options.quiet, c.options.quiet);
     EXPECT_EQ(result.options.file, c.options.file);
-    EXPECT_TRUE(result.out.empty());
-    EXPECT_TRUE(result.err.empty());
+    CommandLineChecks::expectSilent(result);
     return;
   }
   ASSERT_TRUE(result.exit);
-  EXPECT_EQ(result.status, c.status);
-  EXPECT_EQ(result.out.substr(0, c.out.size()), c.out);
-  EXPECT_EQ(result.out.empty(), c.out.empty());
-  EXPECT_EQ(result.err, c.err);
+  CommandLineChecks::expectEnds(result, c);
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, ViewerCommandLineCase, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string name = "case" + std::to_string(info.index);
-                           for (const std::string& word : info.param.words)
-                             for (char ch : word)
-                               if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-                           return name;
-                         });
+                         ParamNames::FromWords());
 
 TEST(ViewerHelp, NamesEveryOptionInLinesThatFitTheScreen) {
   const std::string help = readViewerCommandLine({"--help"}).out;
