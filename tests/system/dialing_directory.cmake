@@ -1,13 +1,8 @@
 # The dialing directory in the real orvane on its virtual modem, calling a
 # telnet BBS on 127.0.0.1 in tmux: entries kept across runs, Enter dialling,
 # and the first start without a configuration file.
-foreach(case
-    test_an_entry_added_through_the_keys_is_there_next_time_and_enter_dials_it
-    test_a_first_start_without_configuration_reaches_the_bbs)
-  add_test(NAME dialing_directory_system.${case}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/dialing_directory_orvane_test.py
-                   DialingDirectory.${case})
-  set_tests_properties(dialing_directory_system.${case} PROPERTIES
-    TIMEOUT 60
-    ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
-endforeach()
+orvane_python_tests(dialing_directory_system dialing_directory_orvane_test.py
+  CLASS DialingDirectory
+  ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>"
+  CASES test_an_entry_added_through_the_keys_is_there_next_time_and_enter_dials_it
+        test_a_first_start_without_configuration_reaches_the_bbs)

@@ -6,7 +6,7 @@ import os
 import shutil
 import tempfile
 
-from orvane_session import status_row
+from orvane_session import Session, status_row
 
 
 class HelperDecoys:
@@ -35,3 +35,19 @@ def switch_display_mode_twice(s):
     s.wait_for(lambda x: "|VIX3|" in status_row(x), what="VIX3 on the status line")
     s.keys("F6")
     s.wait_for(lambda x: "|ANSI|" in status_row(x), what="ANSI again")
+
+
+def session_running_its_own_helpers(test, program):
+    """program in tmux with the decoys first on PATH, past the splash screen to
+    the terminal with the line open, then F6 twice; checks that no decoy ran.
+    The session and the decoys end with the test."""
+    decoys = HelperDecoys()
+    test.addCleanup(decoys.close)
+    s = Session(program, env=decoys.environment())
+    test.addCleanup(s.close)
+    s.wait_for("Press Any Key")
+    s.keys("x")
+    s.wait_line_opened()
+    switch_display_mode_twice(s)
+    test.assertEqual(decoys.ran(), [])
+    return s

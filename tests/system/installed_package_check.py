@@ -10,8 +10,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from helper_decoys import HelperDecoys, switch_display_mode_twice  # noqa: E402
-from orvane_session import Session  # noqa: E402
+from helper_decoys import session_running_its_own_helpers  # noqa: E402
 
 
 class InstalledPackage(unittest.TestCase):
@@ -39,15 +38,7 @@ class InstalledPackage(unittest.TestCase):
         self.assertTrue(result.stdout.startswith(b"48:0e 69:0e 20:07 74:07"), result.stdout[:40])
 
     def test_a_short_session(self):
-        decoys = HelperDecoys()
-        self.addCleanup(decoys.close)
-        s = Session("/usr/bin/orvane", env=decoys.environment())
-        self.addCleanup(s.close)
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.wait_line_opened()
-        switch_display_mode_twice(s)
-        self.assertEqual(decoys.ran(), [])
+        s = session_running_its_own_helpers(self, "/usr/bin/orvane")
         s.keys("F7")
         self.assertEqual(s.wait_dead(), 0)
         self.assertTrue(s.terminal_as_found())

@@ -5,13 +5,10 @@ target_link_libraries(linux_host_probe PRIVATE orvane_host_linux)
 
 # orvane_linux_system_tests(file target test...): one CTest per test case.
 function(orvane_linux_system_tests file target)
-  foreach(test ${ARGN})
-    add_test(NAME linux_system.${test}
-             COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/${file} ${test})
-    set_tests_properties(linux_system.${test} PROPERTIES
-      TIMEOUT 60
-      ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:${target}>;ORVANE_ANSI_BIN=$<TARGET_FILE:orvane-ansi>;ORVANE_ART_DIR=${CMAKE_SOURCE_DIR}/../shared/ansi-art")
-  endforeach()
+  orvane_python_tests(linux_system ${file}
+    ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:${target}>" "ORVANE_ANSI_BIN=$<TARGET_FILE:orvane-ansi>"
+                "ORVANE_ART_DIR=${CMAKE_SOURCE_DIR}/../shared/ansi-art"
+    CASES ${ARGN})
 endfunction()
 
 orvane_linux_system_tests(test_linux_orvane.py orvane

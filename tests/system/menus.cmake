@@ -18,26 +18,16 @@ set(pcz_cases
     DisplayStandIns)
 foreach(case ${pcz_cases})
   string(REPLACE "." "_" name "pcz_${case}")
-  add_test(NAME ${name}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/pcz_transfer_test.py ${case})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "ORVANE_HELPER_DIR=${ORVANE_HELPER_DIR}"
-    SKIP_REGULAR_EXPRESSION "skipped '"
-    TIMEOUT 60)
+  orvane_python_test(${name} pcz_transfer_test.py ARGS ${case} SKIPPABLE
+    ENVIRONMENT "ORVANE_HELPER_DIR=${ORVANE_HELPER_DIR}")
 endforeach()
 
 # The same through the real orvane in tmux, COM1 on a pty: the menus, the
 # transfers they start, the help screen and the display-mode switch.
-foreach(case
-    test_ymodem_download_through_the_menu
-    test_xmodem_1k_upload_through_the_menu
-    test_help_screen_and_display_mode
-    test_configuration_saved_and_applied)
-  add_test(NAME menus_system.${case}
-           COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/menus_orvane_test.py
-                   Menus.${case})
-  set_tests_properties(menus_system.${case} PROPERTIES
-    TIMEOUT 60
-    SKIP_REGULAR_EXPRESSION "skipped '"
-    ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
-endforeach()
+orvane_python_tests(menus_system menus_orvane_test.py
+  CLASS Menus SKIPPABLE
+  ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>"
+  CASES test_ymodem_download_through_the_menu
+        test_xmodem_1k_upload_through_the_menu
+        test_help_screen_and_display_mode
+        test_configuration_saved_and_applied)

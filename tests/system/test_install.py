@@ -11,8 +11,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from helper_decoys import HelperDecoys, switch_display_mode_twice  # noqa: E402
-from orvane_session import Session  # noqa: E402
+from helper_decoys import session_running_its_own_helpers  # noqa: E402
 
 BUILD = os.environ.get("ORVANE_BUILD_DIR", "")
 SOURCE = os.environ.get("ORVANE_SOURCE_DIR", "")
@@ -61,15 +60,7 @@ class Installed(unittest.TestCase):
         self.assertTrue(result.stdout.startswith(b"48:0e 69:0e 20:07"), result.stdout[:40])
 
     def test_the_installed_orvane_runs_the_helpers_of_its_prefix(self):
-        decoys = HelperDecoys()
-        self.addCleanup(decoys.close)
-        s = Session(os.path.join(self.prefix, "bin/orvane"), env=decoys.environment())
-        self.addCleanup(s.close)
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.wait_line_opened()
-        switch_display_mode_twice(s)
-        self.assertEqual(decoys.ran(), [])
+        session_running_its_own_helpers(self, os.path.join(self.prefix, "bin/orvane"))
 
 
 def help_options(program):
