@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/benchmark_figures.h"
 #include "emulator/display_emulator.h"
 #include "host/error_trap.h"
 #include "host/sim/sim.h"
@@ -94,33 +94,16 @@ BENCHMARK(BM_EmulatorPutChar);
 BENCHMARK(BM_EmulatorPutString);
 BENCHMARK(BM_LibvtermScreen);
 
-// The console report, keeping each benchmark's rate for the summary.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> megabytesPerSecond;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto rate = run.counters.find("bytes_per_second");
-      if (rate != run.counters.end() && run.run_type == Run::RT_Iteration)
-        megabytesPerSecond[run.run_name.function_name] = rate->second.value / 1e6;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
   if (!loadArt()) {
     std::printf("bench_emulator: skipped, no art files in %s\n", ORVANE_ART_DIR);
     return 0;
   }
   std::printf("bench_emulator: %zu art files, %zu bytes\n", artFiles.size(), artBytes);
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto& rates = reporter.megabytesPerSecond;
+  BenchmarkFigures figures = runBenchmarks(argc, argv);
+  auto& rates = figures.megabytesPerSecond;
   if (rates.count("BM_EmulatorPutChar") && rates.count("BM_LibvtermScreen")) {
     const double putChar = rates["BM_EmulatorPutChar"];
     const double putString =

@@ -7,9 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/benchmark_figures.h"
 #include "emulator/display_emulator.h"
 #include "emulator/scrollback.h"
 #include "host/error_trap.h"
@@ -73,29 +73,15 @@ BENCHMARK(BM_TextNoRing);
 BENCHMARK(BM_TextWithRing);
 BENCHMARK(BM_CaptureByte);
 
-class TimeReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> nanoseconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration)
-        nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  TimeReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  BenchmarkFigures figures = runBenchmarks(argc, argv);
   Scrollback full;
   full.setCapacity(2000);
   const Text cells(160, ' ');
   for (int i = 0; i < 3000; ++i) full.push(reinterpret_cast<const uint8_t*>(cells.data()), 80);
-  auto& ns = reporter.nanoseconds;
+  auto& ns = figures.nanoseconds;
   std::printf(
       "summary: 2000 kept lines hold %zu bytes of storage; a line that scrolls costs %.1f ns, "
       "%.1f ns kept; text that stays %.2f ns/line without the ring, %.2f with it; "

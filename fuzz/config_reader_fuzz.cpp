@@ -2,17 +2,15 @@
 // item errors, never anything else, and never reads past the file. A record
 // whose texts hold nothing the file form cannot carry reads back the same
 // after it is saved. Run: fuzz_config_reader [corpus-dir] [seed-dir]
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/config_file.h"
+#include "fuzz/scratch_folder.h"
 
 namespace {
 
@@ -32,14 +30,10 @@ bool savable(const TerminalConfig& c) {
   return true;
 }
 
-// The file lives in a folder of its own; the working directory stays where
-// libFuzzer reads its corpus from.
+// The file lives in a folder of its own.
 const std::string& configPath() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) fail("no temporary folder");
-    return pattern + "/" + kConfigFileName;
-  }();
+  static const std::string path =
+      newScratchFolder([](const char* what) { fail(what); }) + "/" + kConfigFileName;
   return path;
 }
 

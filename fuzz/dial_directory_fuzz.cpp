@@ -2,18 +2,16 @@
 // most 999, with every other non-blank line counted as skipped, and raises
 // nothing. What it read saves and reads back the same, with nothing skipped.
 // Run: fuzz_dial_directory [corpus-dir] fuzz/seeds/dial_directory
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/dial_directory.h"
+#include "fuzz/scratch_folder.h"
 #include "host/data_file.h"
 #include "host/host_error.h"
 
@@ -24,14 +22,10 @@ namespace {
   std::abort();
 }
 
-// The file lives in a folder of its own; the working directory stays where
-// libFuzzer reads its corpus from.
+// The file lives in a folder of its own.
 const std::string& directoryPath() {
-  static const std::string path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvane-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) fail("no temporary folder");
-    return pattern + "/" + kDialDirectoryName;
-  }();
+  static const std::string path =
+      newScratchFolder([](const char* what) { fail(what); }) + "/" + kDialDirectoryName;
   return path;
 }
 

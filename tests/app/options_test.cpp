@@ -13,12 +13,9 @@
 
 namespace {
 
-struct Case {
-  std::vector<std::string> words;
-  int status;             // -1: the program runs
-  std::string out;        // the start of standard output
-  std::string err;        // all of standard error
-  std::string line = {};  // for a run: what it chose
+// What a run chose.
+struct Run {
+  std::string line = {};
   std::string speed = {};
   std::string configFile = {};
   std::string dial = {};
@@ -26,8 +23,9 @@ struct Case {
   size_t scrollback = 2000;
   std::string capture = {};
 };
+using Case = CommandLineChecks::Case<Run>;
 
-constexpr int kRuns = -1;
+constexpr int kRuns = -1;  // the status of a case the program runs from
 const std::string kSeeHelp = "orvane --help lists the options.\n";
 const std::string kForms =
     "Give telnet://host[:port], host:port or the name of a dialing-directory entry.\n";
@@ -40,7 +38,7 @@ const std::string kConfigHint =
     "Give the path of a configuration file; it is made when you save.\n";
 
 const Case kCases[] = {
-    {{}, kRuns, "", "", "", "", "", ""},
+    {{}, kRuns, "", "", {"", "", "", ""}},
     // Help and version end the reading at once, whatever follows.
     {{"-h"}, 0, "Usage: orvane [options] [ADDRESS]\n", ""},
     {{"--help", "--bogus", "a", "b"}, 0, "Usage: orvane [options] [ADDRESS]\n", ""},
@@ -52,9 +50,9 @@ const Case kCases[] = {
     {{"-sx"}, 2, "", "orvane: --speed x: not a speed the line can use\n" + kSpeeds},
     {{"--help=yes"}, 2, "", "orvane: --help takes no value\n" + kSeeHelp},
     // The line.
-    {{"-l", "/dev/null"}, kRuns, "", "", "/dev/null"},
-    {{"--line=MODEM"}, kRuns, "", "", "modem"},
-    {{"--line", "modem", "-l", "/dev/zero"}, kRuns, "", "", "/dev/zero"},
+    {{"-l", "/dev/null"}, kRuns, "", "", {"/dev/null"}},
+    {{"--line=MODEM"}, kRuns, "", "", {"modem"}},
+    {{"--line", "modem", "-l", "/dev/zero"}, kRuns, "", "", {"/dev/zero"}},
     {{"-l"}, 2, "", "orvane: --line needs a value (PATH)\n" + kSeeHelp},
     {{"-l", "/dev/orvane-none"},
      2,
@@ -63,9 +61,9 @@ const Case kCases[] = {
     {{"--line", "."}, 2, "", "orvane: --line .: not a serial device\n" + kDevices},
     {{"--line="}, 2, "", "orvane: --line : no device named\n" + kDevices},
     // The speed: the line's own list, written as the line writes it.
-    {{"-s", "9600"}, kRuns, "", "", "", "9600"},
-    {{"-s19200"}, kRuns, "", "", "", "19200"},
-    {{"--speed=075"}, kRuns, "", "", "", "75"},
+    {{"-s", "9600"}, kRuns, "", "", {"", "9600"}},
+    {{"-s19200"}, kRuns, "", "", {"", "19200"}},
+    {{"--speed=075"}, kRuns, "", "", {"", "75"}},
     {{"--speed", "1234"}, 2, "", "orvane: --speed 1234: not a speed the line can use\n" + kSpeeds},
     {{"--speed", "-9600"},
      2,
@@ -74,20 +72,20 @@ const Case kCases[] = {
     {{"-s", "38400"}, 2, "", "orvane: --speed 38400: not a speed the line can use\n" + kSpeeds},
     {{"-s"}, 2, "", "orvane: --speed needs a value (N)\n" + kSeeHelp},
     // The configuration file: it need not exist yet, its folder must.
-    {{"-C", "other.dat"}, kRuns, "", "", "", "", "other.dat"},
-    {{"--config=sub/new.dat"}, kRuns, "", "", "", "", "sub/new.dat"},
+    {{"-C", "other.dat"}, kRuns, "", "", {"", "", "other.dat"}},
+    {{"--config=sub/new.dat"}, kRuns, "", "", {"", "", "sub/new.dat"}},
     {{"-C", "sub"}, 2, "", "orvane: --config sub: a folder, not a file\n" + kConfigHint},
     {{"-C", "none/x.dat"}, 2, "", "orvane: --config none/x.dat: no folder none\n" + kConfigHint},
     {{"--config", ""}, 2, "", "orvane: --config needs a file name\n" + kConfigHint},
     // The emulator's mode.
-    {{"--ansi", "quiet"}, kRuns, "", "", "", "", "", "", true},
-    {{"--ansi=quiet", "--ansi=faithful"}, kRuns, "", "", "", "", "", "", false},
+    {{"--ansi", "quiet"}, kRuns, "", "", {"", "", "", "", true}},
+    {{"--ansi=quiet", "--ansi=faithful"}, kRuns, "", "", {"", "", "", "", false}},
     {{"--ansi", "loud"}, 2, "", "orvane: --ansi loud: not a mode\n" + kAnsiModes},
     {{"--ansi"}, 2, "", "orvane: --ansi needs a value (MODE)\n" + kSeeHelp},
     // The scrollback's length and the capture file (opened later, at start).
-    {{"--scrollback", "500"}, kRuns, "", "", "", "", "", "", {}, 500},
-    {{"--scrollback=0"}, kRuns, "", "", "", "", "", "", {}, 0},
-    {{"--scrollback", "1000000"}, kRuns, "", "", "", "", "", "", {}, 1000000},
+    {{"--scrollback", "500"}, kRuns, "", "", {"", "", "", "", {}, 500}},
+    {{"--scrollback=0"}, kRuns, "", "", {"", "", "", "", {}, 0}},
+    {{"--scrollback", "1000000"}, kRuns, "", "", {"", "", "", "", {}, 1000000}},
     {{"--scrollback", "1000001"},
      2,
      "",
@@ -97,19 +95,19 @@ const Case kCases[] = {
      "",
      "orvane: --scrollback -5: not a number of lines\n" + kScrollbackHint},
     {{"--scrollback="}, 2, "", "orvane: --scrollback : not a number of lines\n" + kScrollbackHint},
-    {{"--capture", "session.cap"}, kRuns, "", "", "", "", "", "", {}, 2000, "session.cap"},
+    {{"--capture", "session.cap"}, kRuns, "", "", {"", "", "", "", {}, 2000, "session.cap"}},
     {{"--capture="},
      2,
      "",
      "orvane: --capture needs a file name\nGive the file to append the session to.\n"},
     // Addresses.
-    {{"telnet://127.0.0.1:2323"}, kRuns, "", "", "", "", "", "127.0.0.1:2323"},
-    {{"TELNET://bbs.example.org/"}, kRuns, "", "", "", "", "", "bbs.example.org"},
-    {{"telnet://[::1]:23"}, kRuns, "", "", "", "", "", "[::1]:23"},
-    {{"bbs.example.org:2323"}, kRuns, "", "", "", "", "", "bbs.example.org:2323"},
-    {{"lighthouse bbs"}, kRuns, "", "", "", "", "", "127.0.0.1:2323"},
-    {{"-s", "9600", "Home Board", "-l", "modem"}, kRuns, "", "", "modem", "9600", "", "5550199"},
-    {{"-C", "sub/o.dat", "Home Board"}, kRuns, "", "", "", "", "sub/o.dat", "10.0.0.9:23"},
+    {{"telnet://127.0.0.1:2323"}, kRuns, "", "", {"", "", "", "127.0.0.1:2323"}},
+    {{"TELNET://bbs.example.org/"}, kRuns, "", "", {"", "", "", "bbs.example.org"}},
+    {{"telnet://[::1]:23"}, kRuns, "", "", {"", "", "", "[::1]:23"}},
+    {{"bbs.example.org:2323"}, kRuns, "", "", {"", "", "", "bbs.example.org:2323"}},
+    {{"lighthouse bbs"}, kRuns, "", "", {"", "", "", "127.0.0.1:2323"}},
+    {{"-s", "9600", "Home Board", "-l", "modem"}, kRuns, "", "", {"modem", "9600", "", "5550199"}},
+    {{"-C", "sub/o.dat", "Home Board"}, kRuns, "", "", {"", "", "sub/o.dat", "10.0.0.9:23"}},
     {{"--", "-s"},
      2,
      "",
@@ -169,13 +167,13 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
   const CommandLine result = readCommandLine(c.words);
   if (c.status == kRuns) {
     ASSERT_EQ(result.then, CommandLine::Then::Run) << result.err;
-    EXPECT_EQ(result.run.line, c.line);
-    EXPECT_EQ(result.run.choices.speed, c.speed);
-    EXPECT_EQ(result.run.choices.configFile, c.configFile);
-    EXPECT_EQ(result.run.choices.dial, c.dial);
-    EXPECT_EQ(result.run.quietAnsi, c.quietAnsi);
-    EXPECT_EQ(result.run.choices.scrollbackLines, c.scrollback);
-    EXPECT_EQ(result.run.capture, c.capture);
+    EXPECT_EQ(result.run.line, c.chosen.line);
+    EXPECT_EQ(result.run.choices.speed, c.chosen.speed);
+    EXPECT_EQ(result.run.choices.configFile, c.chosen.configFile);
+    EXPECT_EQ(result.run.choices.dial, c.chosen.dial);
+    EXPECT_EQ(result.run.quietAnsi, c.chosen.quietAnsi);
+    EXPECT_EQ(result.run.choices.scrollbackLines, c.chosen.scrollback);
+    EXPECT_EQ(result.run.capture, c.chosen.capture);
     CommandLineChecks::expectSilent(result);
     return;
   }

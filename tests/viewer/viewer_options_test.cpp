@@ -12,15 +12,9 @@
 
 namespace {
 
-struct Case {
-  std::vector<std::string> words;
-  int status;       // -1: the viewer draws
-  std::string out;  // the start of standard output
-  std::string err;  // all of standard error
-  ViewerOptions options = {};
-};
+using Case = CommandLineChecks::Case<ViewerOptions>;
 
-constexpr int kDraws = -1;
+constexpr int kDraws = -1;  // the status of a case the viewer draws from
 const std::string kSeeHelp = "orvane-ansi --help lists the options.\n";
 const std::string kRowsHint = "--rows 25 draws as the terminal's 25-row screen does.\n";
 const std::string kModes = "The modes are faithful and quiet.\n";
@@ -74,10 +68,10 @@ TEST_P(ViewerCommandLineCase, ReadAsTheTableSays) {
   const ViewerCommandLine result = readViewerCommandLine(c.words);
   if (c.status == kDraws) {
     ASSERT_FALSE(result.exit) << result.err;
-    EXPECT_EQ(result.options.cells, c.options.cells);
-    EXPECT_EQ(result.options.rows, c.options.rows);
-    EXPECT_EQ(result.options.quiet, c.options.quiet);
-    EXPECT_EQ(result.options.file, c.options.file);
+    EXPECT_EQ(result.options.cells, c.chosen.cells);
+    EXPECT_EQ(result.options.rows, c.chosen.rows);
+    EXPECT_EQ(result.options.quiet, c.chosen.quiet);
+    EXPECT_EQ(result.options.file, c.chosen.file);
     CommandLineChecks::expectSilent(result);
     return;
   }
