@@ -14,7 +14,7 @@ using namespace std::string_literals;
 using Pair = std::pair<int, int>;
 
 struct Screen {
-  std::string row1;  // columns 1 to 20 of row 1
+  std::string row1;  // columns 1 to 20 of row 1, without the blanks that end it
   Pair cursor;       // column, row
   int attribute = 7;
 };
@@ -25,74 +25,56 @@ struct Case {
   Screen quiet;
 };
 
-std::string pad(const std::string& text) { return text + std::string(20 - text.size(), ' '); }
-
 const std::vector<Case> kCases = {
     // Private modes today's hosts send.
-    {"cursor off and on",
-     "a\x1b[?25lb\x1b[?25hc",
-     {pad("a?25lb?25hc"), {12, 1}},
-     {pad("abc"), {4, 1}}},
-    {"bracketed paste before a prompt",
-     "\x1b[?2004h$ ",
-     {pad("?2004h$"), {9, 1}},
-     {pad("$"), {3, 1}}},
-    {"wrap mode", "\x1b[?7hx", {pad("?7hx"), {5, 1}}, {pad("x"), {2, 1}}},
-    {"screen mode with =", "\x1b[=7hx", {pad("=7hx"), {5, 1}}, {pad("x"), {2, 1}}},
-    {"secondary attributes with >", "\x1b[>0cx", {pad(">0cx"), {5, 1}}, {pad("x"), {2, 1}}},
+    {"cursor off and on", "a\x1b[?25lb\x1b[?25hc", {"a?25lb?25hc", {12, 1}}, {"abc", {4, 1}}},
+    {"bracketed paste before a prompt", "\x1b[?2004h$ ", {"?2004h$", {9, 1}}, {"$", {3, 1}}},
+    {"wrap mode", "\x1b[?7hx", {"?7hx", {5, 1}}, {"x", {2, 1}}},
+    {"screen mode with =", "\x1b[=7hx", {"=7hx", {5, 1}}, {"x", {2, 1}}},
+    {"secondary attributes with >", "\x1b[>0cx", {">0cx", {5, 1}}, {"x", {2, 1}}},
     // Unknown finals, intermediates and parameters of any length.
-    {"an unknown final", "\x1b[5Xx", {pad("Xx"), {3, 1}}, {pad("x"), {2, 1}}},
-    {"insert lines", "\x1b[2Lx", {pad("Lx"), {3, 1}}, {pad("x"), {2, 1}}},
-    {"an intermediate byte", "\x1b[2 qx", {pad(" qx"), {4, 1}}, {pad("x"), {2, 1}}},
-    {"sub-parameters with :", "\x1b[38:5:1mx", {pad(":5:1mx"), {7, 1}}, {pad("x"), {2, 1}}},
-    {"a parameter too long to read", "\x1b[2000Hx", {pad("0Hx"), {4, 1}}, {pad("x"), {2, 1}}},
+    {"an unknown final", "\x1b[5Xx", {"Xx", {3, 1}}, {"x", {2, 1}}},
+    {"insert lines", "\x1b[2Lx", {"Lx", {3, 1}}, {"x", {2, 1}}},
+    {"an intermediate byte", "\x1b[2 qx", {" qx", {4, 1}}, {"x", {2, 1}}},
+    {"sub-parameters with :", "\x1b[38:5:1mx", {":5:1mx", {7, 1}}, {"x", {2, 1}}},
+    {"a parameter too long to read", "\x1b[2000Hx", {"0Hx", {4, 1}}, {"x", {2, 1}}},
     {"a very long parameter",
      "\x1b[" + std::string(300, '9') + "mx",
-     {pad(std::string(20, '9')), {60, 4}},
-     {pad("x"), {2, 1}}},
+     {std::string(20, '9'), {60, 4}},
+     {"x", {2, 1}}},
     // Escape sequences without [.
-    {"character set", "\x1b(Bx", {pad("(Bx"), {4, 1}}, {pad("x"), {2, 1}}},
-    {"keypad mode", "\x1b=x\x1b>y", {pad("=x>y"), {5, 1}}, {pad("xy"), {3, 1}}},
-    {"save cursor with ESC 7",
-     "\x1b[3;5H\x1b"
-     "7x",
-     {std::string(20, ' '), {7, 3}},
-     {std::string(20, ' '), {6, 3}}},
-    {"ESC and a letter", "\x1bxy", {pad("xy"), {3, 1}}, {pad("y"), {2, 1}}},
-    {"ESC and a control", "\x1b\rz", {pad("z"), {2, 1}}, {pad("z"), {2, 1}}},
-    {"two intermediates", "\x1b# 8x", {pad("# 8x"), {5, 1}}, {pad("x"), {2, 1}}},
+    {"character set", "\x1b(Bx", {"(Bx", {4, 1}}, {"x", {2, 1}}},
+    {"keypad mode", "\x1b=x\x1b>y", {"=x>y", {5, 1}}, {"xy", {3, 1}}},
+    {"save cursor with ESC 7", "\x1b[3;5H\x1b"s + "7x", {"", {7, 3}}, {"", {6, 3}}},
+    {"ESC and a letter", "\x1bxy", {"xy", {3, 1}}, {"y", {2, 1}}},
+    {"ESC and a control", "\x1b\rz", {"z", {2, 1}}, {"z", {2, 1}}},
+    {"two intermediates", "\x1b# 8x", {"# 8x", {5, 1}}, {"x", {2, 1}}},
     // Operating-system commands.
     {"window title ended by BEL",
      "\x1b]0;user@host: ~\x07$",
-     {pad("]0;user@host: ~$"), {17, 1}},
-     {pad("$"), {2, 1}}},
-    {"window title ended by ESC \\",
-     "\x1b]2;t\x1b\\x",
-     {pad("]2;t\\x"), {7, 1}},
-     {pad("x"), {2, 1}}},
+     {"]0;user@host: ~$", {17, 1}},
+     {"$", {2, 1}}},
+    {"window title ended by ESC \\", "\x1b]2;t\x1b\\x", {"]2;t\\x", {7, 1}}, {"x", {2, 1}}},
     {"a command cut by another sequence",
      "\x1b]0;t\x1b[1;31mx",
-     {pad("]0;tx"), {6, 1}, 0x0C},
-     {pad("x"), {2, 1}, 0x0C}},
+     {"]0;tx", {6, 1}, 0x0C},
+     {"x", {2, 1}, 0x0C}},
     {"a command over its bound",
      "\x1b]" + std::string(4096, 'a') + "bc",
      {std::string(20, 'a'), {20, 25}},  // shown, and scrolled
-     {pad("bc"), {3, 1}}},
+     {"bc", {3, 1}}},
     // Sequences the emulator knows act the same in both modes.
     {"colours and position",
      "\x1b[1;33;44m\x1b[1;3Hx",
-     {pad("  x"), {4, 1}, 0x1E},
-     {pad("  x"), {4, 1}, 0x1E}},
-    {"a control ends a sequence", "ab\x1b[1\rx", {pad("xb"), {2, 1}}, {pad("xb"), {2, 1}}},
-    {"a control ends a private sequence",
-     "ab\x1b[?1\rx",
-     {pad("xb?1"), {2, 1}},
-     {pad("xb"), {2, 1}}},
-    {"a second ESC starts anew", "\x1b\x1b[2Cx", {pad("  x"), {4, 1}}, {pad("  x"), {4, 1}}},
+     {"  x", {4, 1}, 0x1E},
+     {"  x", {4, 1}, 0x1E}},
+    {"a control ends a sequence", "ab\x1b[1\rx", {"xb", {2, 1}}, {"xb", {2, 1}}},
+    {"a control ends a private sequence", "ab\x1b[?1\rx", {"xb?1", {2, 1}}, {"xb", {2, 1}}},
+    {"a second ESC starts anew", "\x1b\x1b[2Cx", {"  x", {4, 1}}, {"  x", {4, 1}}},
     {"a private sequence then a known one",
      "\x1b[?25l\x1b[2Cx",
-     {pad("?25l  x"), {8, 1}},
-     {pad("  x"), {4, 1}}},
+     {"?25l  x", {8, 1}},
+     {"  x", {4, 1}}},
 };
 
 Screen drawn(const Case& c, bool quiet, bool byteByByte) {
@@ -104,8 +86,10 @@ Screen drawn(const Case& c, bool quiet, bool byteByByte) {
   } else {
     DisplayEmulator::putString(c.bytes);
   }
+  std::string row1 = Sim::rowText(0, 1, 1, 20);
+  row1.erase(row1.find_last_not_of(' ') + 1);
   const auto& s = DisplayEmulator::state();
-  return {Sim::rowText(0, 1, 1, 20), {s.cursorCol, s.cursorRow}, s.attribute};
+  return {row1, {s.cursorCol, s.cursorRow}, s.attribute};
 }
 
 class QuietModeCase : public EmulatorTest, public ::testing::WithParamInterface<Case> {};
