@@ -128,7 +128,7 @@ Screen terminalPass() {
   if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
-  if (!key.empty() && SerialLine::isOpen()) sendKey(key);
+  if (SerialLine::isOpen()) sendKey(key);
   return command ? command->screen : Screen::TerminalLoop;
 }
 
