@@ -43,8 +43,8 @@ std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
 std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value) {
   try {
     // The line's own rule for the device text decides which speeds it takes.
-    const DeviceSpec spec = parseDeviceText("com1:" + value + ",N,8,1");
-    run.choices.speed = std::to_string(spec.speed);
+    const DeviceSpec device = parseDeviceText("com1:" + value + ",N,8,1");
+    run.choices.speed = std::to_string(device.speed);
     return std::nullopt;
   } catch (const HostError&) {
     return Problem{"--speed " + value + ": not a speed the line can use",
