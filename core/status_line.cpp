@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "core/program.h"
@@ -56,14 +57,7 @@ bool unchanged(const Text& label, const Text& time, float seconds) {
 // A step of the drawing that notes whether it raised an error.
 template <class F>
 void drawStep(bool& clean, F&& body) {
-  step(kProc, [&] {
-    try {
-      body();
-    } catch (const HostError&) {
-      clean = false;
-      throw;
-    }
-  });
+  if (stepError(kProc, std::forward<F>(body)) != 0) clean = false;
 }
 
 void remember(const Text& label, const Text& time, float seconds, bool clean) {

@@ -57,17 +57,11 @@ void notice(const Text& text) {
 // then drops the keys behind it at once, without waiting, until the line
 // takes one again. The user is told once.
 void sendKey(const Text& key) {
-  bool timedOut = false;
-  step(kProc, [&] {
-    try {
-      SerialLine::send(key, false);
-      Program::sendNoticeShown = false;
-    } catch (const HostError& error) {
-      timedOut = error.number == HostErrorNumber::DeviceTimeout;
-      throw;
-    }
+  const int error = stepError(kProc, [&] {
+    SerialLine::send(key, false);
+    Program::sendNoticeShown = false;
   });
-  if (!timedOut || Program::sendNoticeShown) return;
+  if (error != HostErrorNumber::DeviceTimeout || Program::sendNoticeShown) return;
   Program::sendNoticeShown = true;
   notice(Program::comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
          ", keys not sent");

@@ -56,3 +56,16 @@ bool testStep(const char* procedure, F&& test) {
     return true;
   }
 }
+
+// A step that also tells how it went: the number of the error it raised, or
+// 0 when it went through. The error goes to the trap as in step.
+template <class F>
+int stepError(const char* procedure, F&& body) {
+  try {
+    std::forward<F>(body)();
+    return 0;
+  } catch (const HostError& error) {
+    ErrorTrap::dispatch(error, procedure);
+    return error.number;
+  }
+}

@@ -43,15 +43,7 @@ void showFailure(int error) {
 
 // The file is written beside the old one and put in its place when whole.
 void saveConfiguration() {
-  int error = 0;
-  step(kProc, [&] {
-    try {
-      saveConfigFile(Program::configFile, Program::config);
-    } catch (const HostError& e) {
-      error = e.number;
-      throw;
-    }
-  });
+  const int error = stepError(kProc, [] { saveConfigFile(Program::configFile, Program::config); });
   if (error) return showFailure(error);
   step(kProc, [] { Console::setColours(kBlack, kCyan); });
   step(kProc, [] { Console::moveCursor(kSavedRow, kSavedColumn); });
