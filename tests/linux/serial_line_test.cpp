@@ -100,12 +100,18 @@ int unreadInDevice(int fd) {
 
 // Reads `count` bytes from the line once they have arrived.
 Text readLine(size_t count) {
-  auto end = std::chrono::steady_clock::now() + 2s;
-  while (std::chrono::steady_clock::now() < end) {
-    if (SerialLine::dataWaiting()) return SerialLine::read(static_cast<int>(count));
-    std::this_thread::sleep_for(2ms);
-  }
-  return {};
+  if (!eventually([] { return SerialLine::dataWaiting(); })) return {};
+  return SerialLine::read(static_cast<int>(count));
+}
+
+// Reads from the line until `wanted` has arrived or `eventually` gives up.
+Text readUntil(const Text& wanted) {
+  Text got;
+  eventually([&] {
+    while (SerialLine::dataWaiting()) got += SerialLine::read(1);
+    return got.find(wanted) != Text::npos;
+  });
+  return got;
 }
 
 TEST(SerialLine, BytesBothWaysAsTheyAre) {
@@ -345,8 +351,7 @@ TEST(SerialLine, AReaderThatCanNoLongerPollCountsTheLineGoneOnce) {
   // which then refuses the descriptor.
   close(fd);
   pty.send("x");
-  for (int i = 0; i < 400 && SerialLine::isOpen(); ++i) std::this_thread::sleep_for(5ms);
-  ASSERT_FALSE(SerialLine::isOpen());
+  ASSERT_TRUE(eventually([] { return !SerialLine::isOpen(); }));
   ASSERT_TRUE(SerialLine::dataWaiting());
   EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::DeviceIoError);
   EXPECT_FALSE(SerialLine::dataWaiting());
@@ -380,39 +385,17 @@ TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
   pty.send("back");
   EXPECT_EQ(readLine(4), "back");
 }
-}  // namespace
 
-namespace {
 TEST(SerialLine, TheVirtualModemIsADeviceWithoutModemLines) {
   setenv("ORVANE_COM1", "Modem", 1);
   SerialLine::open("com1:2400,N,8,1,RB3072");
   EXPECT_TRUE(SerialLine::isOpen());
   SerialLine::send("AT", true);
-  Text got;
-  auto end = std::chrono::steady_clock::now() + 3s;
-  while (got.find("OK") == Text::npos && std::chrono::steady_clock::now() < end) {
-    if (SerialLine::dataWaiting())
-      got += SerialLine::read(1);
-    else
-      std::this_thread::sleep_for(2ms);
-  }
+  const Text got = readUntil("OK");
   EXPECT_NE(got.find("OK"), Text::npos) << got;
   SerialLine::close();
   EXPECT_FALSE(SerialLine::isOpen());
   unsetenv("ORVANE_COM1");
-}
-
-// Reads from the line until `wanted` has arrived or 5 s have passed.
-Text readUntil(const Text& wanted) {
-  Text got;
-  auto end = std::chrono::steady_clock::now() + 5s;
-  while (got.find(wanted) == Text::npos && std::chrono::steady_clock::now() < end) {
-    if (SerialLine::dataWaiting())
-      got += SerialLine::read(1);
-    else
-      std::this_thread::sleep_for(1ms);
-  }
-  return got;
 }
 
 TEST(SerialLine, TheVirtualModemPassesEveryByteValueAsData) {
