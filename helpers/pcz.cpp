@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,13 +62,20 @@ int usage(const std::string& why) {
   return kStatusUsage;
 }
 
+// The number `digits` writes with one to four decimal digits; nothing for
+// any other text.
+std::optional<int> fourDigitNumber(const std::string& digits) {
+  if (digits.empty() || digits.size() > 4 ||
+      digits.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  return std::stoi(digits);
+}
+
 // The line's descriptor, or -1 when the text names none that is open.
 int lineDescriptor() {
   const char* text = std::getenv("ORVANE_LINE_FD");
-  std::string digits = text && *text ? text : "3";
-  if (digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-  int fd = std::stoi(digits);
-  return fcntl(fd, F_GETFD) < 0 ? -1 : fd;
+  const std::optional<int> fd = fourDigitNumber(text && *text ? text : "3");
+  return !fd || fcntl(*fd, F_GETFD) < 0 ? -1 : *fd;
 }
 
 // Only absolute folders of PATH: a file downloaded into the current folder
@@ -113,12 +121,8 @@ bool readableFile(const std::string& name, std::string& why) {
 // when it is a number from 1 to 3600, otherwise the default.
 int silenceLimit() {
   const char* text = std::getenv("ORVANE_PCZ_SILENCE");
-  const std::string digits = text ? text : "";
-  if (digits.empty() || digits.size() > 4 ||
-      digits.find_first_not_of("0123456789") != std::string::npos)
-    return kDefaultSilence;
-  const int seconds = std::stoi(digits);
-  return seconds >= 1 && seconds <= 3600 ? seconds : kDefaultSilence;
+  const std::optional<int> seconds = fourDigitNumber(text ? text : "");
+  return seconds && *seconds >= 1 && *seconds <= 3600 ? *seconds : kDefaultSilence;
 }
 
 // Why the transfer failed, as the user would put it; "" when it did not.
