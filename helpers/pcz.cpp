@@ -144,12 +144,6 @@ std::string failure(const Pcz::RunOutcome& run, int silence) {
   return "the transfer program reported an error";
 }
 
-std::string joined(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
-  return text;
-}
-
 // An Xmodem file arrives under a name of its own beside the one the user
 // gave and takes that name only when the transfer succeeded: a failed
 // download never cuts short a file that was already there.
@@ -255,7 +249,7 @@ int main(int argc, char** argv) {
     }
     if (!problem.empty() && kept.empty()) unlink(incoming.c_str());
   }
-  const std::string list = joined(received);
+  const std::string list = Pcz::joined(received, ", ");
   say("");
   if (problem.empty()) {
     say("pcz: " + what + ofFile + " succeeded." + (list.empty() ? "" : " Received: " + list));

@@ -55,13 +55,13 @@ std::optional<Plan> receivePlan(const std::vector<std::string>& rest) {
   return std::nullopt;
 }
 
+}  // namespace
+
 std::string joined(const std::vector<std::string>& words, const char* between) {
   std::string text;
   for (const std::string& word : words) text += (text.empty() ? "" : between) + word;
   return text;
 }
-
-}  // namespace
 
 std::string usage() {
   std::vector<std::string> sendWords, names;

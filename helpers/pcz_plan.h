@@ -29,4 +29,8 @@ std::optional<Plan> makePlan(const std::vector<std::string>& args, const std::st
 // The command lines, one a line, each ended by "\n".
 std::string usage();
 
+// The words with `between` between each two: the lists of the usage and of
+// pcz's report.
+std::string joined(const std::vector<std::string>& words, const char* between);
+
 }  // namespace Pcz
