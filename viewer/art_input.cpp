@@ -2,12 +2,8 @@
 
 #include "viewer/sauce.h"
 
-namespace {
-constexpr char kEndOfFile = 26;
-}  // namespace
-
 void ArtInput::pass(std::string_view art) {
-  const size_t end = art.find(kEndOfFile);
+  const size_t end = art.find(Sauce::kEndOfFile);
   if (end != std::string_view::npos) {
     art = art.substr(0, end);
     done_ = true;

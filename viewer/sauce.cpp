@@ -9,7 +9,6 @@ constexpr size_t kCommentsField = 104;  // number of comment lines
 constexpr size_t kCommentLine = 64;
 constexpr std::string_view kRecordId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
-constexpr char kEndOfFile = 26;
 static_assert(kMaxTrailer == kRecordSize + kCommentId.size() + 255 * kCommentLine);
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <string_view>
 
 namespace Sauce {
+// DOS's end-of-file byte, which ends the art before a trailer.
+constexpr char kEndOfFile = 26;
 // The most bytes a trailer can take at the end of a file (without its 26).
 constexpr size_t kMaxTrailer = 128 + 5 + 255 * 64;
 // The art without its SAUCE trailer; the bytes unchanged when there is none.
