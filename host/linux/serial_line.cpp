@@ -63,8 +63,7 @@ std::string LineDevice::devicePath(int port) {
   const char* name = port == 1 ? "ORVANE_COM1" : "ORVANE_COM2";
   const char* value = std::getenv(name);
   if (value && *value) return value;
-  if (port == 1) return "modem";
-  return port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+  return port == 1 ? "modem" : "/dev/ttyS1";
 }
 
 namespace {
