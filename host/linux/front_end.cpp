@@ -1,6 +1,5 @@
 #include "host/linux/front_end.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -19,6 +18,7 @@
 #include "host/linux/monotonic.h"
 #include "host/linux/pass_time.h"
 #include "host/linux/small_window_text.h"
+#include "host/linux/write_all.h"
 #include "host/text.h"
 #include "host/video.h"
 
@@ -158,21 +158,8 @@ void draw() {
 // bit set, which a UTF-8 terminal sends as an accented letter. The user's
 // setting is saved first and given back whenever the program lets go of
 // the terminal. Terminals without the mode ignore these sequences.
-void writeToTerminal(const char* text) {
-  size_t done = 0;
-  const size_t length = strlen(text);
-  while (done < length) {
-    const ssize_t n = write(fileno(output), text + done, length - done);
-    if (n > 0)
-      done += static_cast<size_t>(n);
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      return;  // a terminal that is gone keeps nothing anyway
-  }
-}
-void takeAltKeys() { writeToTerminal("\x1b[?1036s\x1b[?1036h"); }
-void giveBackAltKeys() { writeToTerminal("\x1b[?1036r"); }
+void takeAltKeys() { writeAll(fileno(output), "\x1b[?1036s\x1b[?1036h"); }
+void giveBackAltKeys() { writeAll(fileno(output), "\x1b[?1036r"); }
 
 bool localeIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);

@@ -21,6 +21,7 @@
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/linux/wakeup.h"
+#include "host/linux/write_all.h"
 #include "host/video.h"
 
 namespace {
@@ -33,19 +34,6 @@ std::string pageText() {
     if (!FrontEnd::rowText(page, row).empty()) last = row + 1;
   for (int row = 0; row < last; ++row) text += FrontEnd::rowText(page, row) + "\r\n";
   return text;
-}
-
-void writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n > 0)
-      done += static_cast<size_t>(n);
-    else if (n < 0 && errno == EINTR)
-      continue;
-    else
-      break;
-  }
 }
 
 // The start-up file, private to the user, removed when the shell has ended.
