@@ -64,7 +64,8 @@ Text readLineText(const Text& prompt) {
 
 Text readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
   print(prompt, false);
-  return editLine(initial.substr(0, std::min(maxLength, kMaxLine)), std::min(maxLength, kMaxLine));
+  // The editing itself stops the initial text at the length too.
+  return editLine(initial, std::min(maxLength, kMaxLine));
 }
 
 int16_t readLineNumber(const Text& prompt) {
