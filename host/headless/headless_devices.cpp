@@ -11,10 +11,10 @@
 #include "host/video.h"
 
 namespace SerialLine {
-void open(const Text&) { throw HostError{HostErrorNumber::DeviceUnavailable}; }
-bool dataWaiting() { throw HostError{HostErrorNumber::BadFileNumber}; }
-Text read(int) { throw HostError{HostErrorNumber::BadFileNumber}; }
-void send(const Text&, bool) { throw HostError{HostErrorNumber::BadFileNumber}; }
+void open(const Text&) { raiseHostError(HostErrorNumber::DeviceUnavailable); }
+bool dataWaiting() { raiseHostError(HostErrorNumber::BadFileNumber); }
+Text read(int) { raiseHostError(HostErrorNumber::BadFileNumber); }
+void send(const Text&, bool) { raiseHostError(HostErrorNumber::BadFileNumber); }
 void close() {}
 bool isOpen() { return false; }
 }  // namespace SerialLine
