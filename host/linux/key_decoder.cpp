@@ -151,16 +151,18 @@ uint8_t altScan(uint8_t ch) {
 }
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+int modifierBits(int modifier) { return modifier > 1 ? modifier - 1 : 0; }
+
 uint8_t scanWith(Key key, int modifier) {
   const Scans& s = kScans[static_cast<int>(key)];
-  const int bits = modifier > 1 ? modifier - 1 : 0;
+  const int bits = modifierBits(modifier);
   if (bits & (2 | 8)) return s.alt;
   if (bits & 4) return s.ctrl;
   if (bits & 1) return s.shift;
   return s.plain;
 }
 
-bool withShift(int modifier) { return modifier > 1 && ((modifier - 1) & 1) != 0; }
+bool withShift(int modifier) { return (modifierBits(modifier) & 1) != 0; }
 
 template <class Table>
 Key lookupFinal(const Table& table, char final) {
