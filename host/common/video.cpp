@@ -54,9 +54,9 @@ uint32_t memorySize() { return current.pageSize * static_cast<uint32_t>(current.
 
 namespace {
 // Scrolls the whole one-page screen by moving its start into the spare rows;
-// false when the screen has none.
+// false when the screen has fewer spare rows than `lines` (1 or more).
 bool slidePage(int lines, uint8_t attribute) {
-  if (current.pages != 1 || current.spareRows <= 0 || shown != 0) return false;
+  if (current.pages != 1 || lines > current.spareRows || shown != 0) return false;
   if (current.pageSize < static_cast<uint32_t>(current.rows * current.columns * 2)) return false;
   std::vector<uint8_t>& memory = area();
   const size_t stride = static_cast<size_t>(current.columns) * 2;
@@ -89,7 +89,7 @@ void scrollUp(int lines, uint8_t attribute, int top, int left, int bottom, int r
   if (lines <= 0 || lines >= height) lines = height;  // 0 lines blanks the whole rectangle
   const bool wholePage = top == 0 && left == 0 && bottom == current.rows - 1 &&
                          right == current.columns - 1 && lines < height;
-  if (wholePage && lines <= current.spareRows && slidePage(lines, attribute)) return;
+  if (wholePage && slidePage(lines, attribute)) return;
   for (int row = top; row + lines <= bottom; ++row)
     std::memmove(page + row * stride + left * 2, page + (row + lines) * stride + left * 2, width);
   for (int row = bottom - lines + 1; row <= bottom; ++row) {
