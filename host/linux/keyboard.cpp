@@ -45,9 +45,9 @@ std::optional<KeyEvent> poll() {
     const int64_t now = PassTime::micros();
     const bool quiet = now - lastActivity > kQuietAfter;
     FrontEnd::refreshIfDue(now, quiet);
-    TerminalInput::wait(FrontEnd::untilRefreshDue(PassTime::micros(), quiet));
+    TerminalInput::wait(FrontEnd::untilRefreshDue(now, quiet));
     checkEnd();
-    key = TerminalInput::decoder().take();
+    key = keys.take();
     if (!key) {
       PassTime::release();
       return key;
