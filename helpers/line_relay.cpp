@@ -75,20 +75,6 @@ void makeRaw(int fd) {
   tcsetattr(fd, TCSANOW, &t);
 }
 
-void writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;  // the terminal has gone: nobody is there to read it
-    }
-  }
-}
-
 // What the program has written on its stderr, one write at a time.
 // False once it has closed it.
 bool showProgress(int fd) {
@@ -96,7 +82,9 @@ bool showProgress(int fd) {
   for (;;) {
     const ssize_t n = recv(fd, message, sizeof message, MSG_DONTWAIT);
     if (n > 0) {
-      writeAll(STDOUT_FILENO, shownProgress(std::string(message, static_cast<size_t>(n))));
+      Pending shown{shownProgress(std::string(message, static_cast<size_t>(n)))};
+      // When the terminal has gone, nobody is there to read it.
+      shown.flushTo(STDOUT_FILENO);
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
