@@ -203,8 +203,9 @@ class Orvane(unittest.TestCase):
         time.sleep(0.3)
         self.assertTrue(s.alive())
         first = status_row(s.screen())
-        time.sleep(1.1)
-        self.assertNotEqual(status_row(s.screen()), first)  # the loop runs on
+        # The loop runs on: the status line's clock moves.
+        shown = s.wait_for(lambda x: status_row(x) != first, what="the status line moving on")
+        self.assertNotEqual(status_row(shown), first)
         s.signal(signal.SIGTERM)
         self.assertEqual(s.wait_dead(), 128 + signal.SIGTERM)
 
