@@ -48,7 +48,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   if (auto problem = OptionTable::read(optionTable(), arguments, result.run, operands,
                                        helpOrVersion, kSeeHelp))
     return failed(*problem);
-  if (result.run.help || result.run.version) {
+  if (helpOrVersion(result.run)) {
     result.then = CommandLine::Then::Exit;
     result.out = result.run.help ? helpText() : versionText();
     return result;
