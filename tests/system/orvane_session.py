@@ -118,12 +118,8 @@ class Session:
             return b""
 
     def wait_output(self, test, timeout=10.0, what=""):
-        end = time.time() + timeout
-        while not test(self.output()):
-            if time.time() > end:
-                raise AssertionError("the terminal never got %s; it got %r" %
-                                     (what or test, self.output()[-400:]))
-            time.sleep(0.02)
+        _wait(lambda: test(self.output()), timeout,
+              lambda: "the terminal never got %s; it got %r" % (what or test, self.output()[-400:]))
         return self.output()
 
     def wait_for(self, test, timeout=10.0, escapes=False, what=""):
@@ -149,11 +145,8 @@ class Session:
 
     def wait_dead(self, timeout=10.0):
         """Waits for the program to end; returns its exit status."""
-        end = time.time() + timeout
-        while not self.file(".stty-after"):
-            if time.time() > end:
-                raise AssertionError("the program did not end:\n" + self.screen())
-            time.sleep(0.02)
+        _wait(lambda: self.file(".stty-after"), timeout,
+              lambda: "the program did not end:\n" + self.screen())
         return int(self.file(".status"))
 
     def alive(self):
@@ -173,28 +166,25 @@ class Session:
     def wait_for_sleep(self, timeout=10.0):
         """Waits for a sleep(1) below the program to be asleep, past its own
         start-up (which opens files of its own); its pid."""
-        end = time.time() + timeout
-        while True:
-            for pid in descendants(self.pid()):
-                try:
-                    with open("/proc/%d/comm" % pid) as f:
-                        name = f.read().strip()
-                    with open("/proc/%d/wchan" % pid) as f:
-                        waiting_in = f.read()
-                except OSError:
-                    continue
-                if name == "sleep" and "nanosleep" in waiting_in:
-                    return pid
-            if time.time() > end:
-                raise AssertionError("no sleep ever slept below the program")
-            time.sleep(0.02)
+        return _wait(self._sleeping_child, timeout,
+                     lambda: "no sleep ever slept below the program")
+
+    def _sleeping_child(self):
+        for pid in descendants(self.pid()):
+            try:
+                with open("/proc/%d/comm" % pid) as f:
+                    name = f.read().strip()
+                with open("/proc/%d/wchan" % pid) as f:
+                    waiting_in = f.read()
+            except OSError:
+                continue
+            if name == "sleep" and "nanosleep" in waiting_in:
+                return pid
+        return None
 
     def wait_child_gone(self, pid, timeout=10.0):
-        end = time.time() + timeout
-        while pid in descendants(self.pid()):
-            if time.time() > end:
-                raise AssertionError("process %d never ended" % pid)
-            time.sleep(0.02)
+        _wait(lambda: pid not in descendants(self.pid()), timeout,
+              lambda: "process %d never ended" % pid)
 
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "t", *keys)
@@ -228,29 +218,24 @@ class Session:
         return True
 
     def expect_bytes(self, wanted, timeout=10.0):
-        end = time.time() + timeout
-        while wanted not in self.received:
-            if time.time() > end:
-                raise AssertionError("line never carried %r; it carried %r" % (wanted, self.received))
-            self.pump(0.02)
+        _wait(lambda: wanted in self.received, timeout,
+              lambda: "line never carried %r; it carried %r" % (wanted, self.received),
+              self._pump_a_moment)
         return self.received
 
     def wait_line_opened(self, timeout=10.0):
-        end = time.time() + timeout
-        while not self.received:
-            if time.time() > end:
-                raise AssertionError("the line was never opened:\n" + self.screen())
-            self.pump(0.02)
+        _wait(lambda: self.received, timeout,
+              lambda: "the line was never opened:\n" + self.screen(), self._pump_a_moment)
 
     def wait_hang_up(self, timeout=10.0):
         """Waits until the line's far side sees it closed. The last bytes
         written before the close may come after the close is seen: wait for
         them with expect_bytes, which reads on past the hang-up."""
-        end = time.time() + timeout
-        while not self.hung_up:
-            if time.time() > end:
-                raise AssertionError("the line stayed open")
-            self.pump(0.02)
+        _wait(lambda: self.hung_up, timeout, lambda: "the line stayed open",
+              self._pump_a_moment)
+
+    def _pump_a_moment(self):
+        self.pump(0.02)
 
     def send(self, data):
         view = memoryview(data)
@@ -263,6 +248,19 @@ class Session:
 
     def signal(self, number=signal.SIGTERM):
         os.kill(self.pid(), number)
+
+
+def _wait(holds, timeout, failure, step=lambda: time.sleep(0.02)):
+    """Steps until holds() gives something true, and returns it; past the
+    timeout, fails with failure()."""
+    end = time.time() + timeout
+    while True:
+        held = holds()
+        if held:
+            return held
+        if time.time() > end:
+            raise AssertionError(failure())
+        step()
 
 
 def descriptors(pid):
