@@ -35,9 +35,10 @@ constexpr size_t kCommentsWidth = 28;
 const Text kEsc = "\x1b";
 Text sgr(const char* codes) { return kEsc + "[" + codes + "m"; }
 
-Text horizontal(const char* left, const char* right) {
+// A box's top or bottom: the corners with `inside` horizontal bars between.
+Text horizontal(const char* left, const char* right, int inside = 78) {
   Text line = cp437(left);
-  for (int i = 0; i < 78; ++i) line += cp437("─");
+  for (int i = 0; i < inside; ++i) line += cp437("─");
   return line + cp437(right);
 }
 
@@ -87,11 +88,11 @@ Text entryRow(const std::vector<DialEntry>& entries, size_t index) {
          fitted(e.number, kDialWidth - 1) + " " + fitted(e.comments, kCommentsWidth);
 }
 
-}  // namespace
-
 size_t pageCount(size_t entries) {
   return entries == 0 ? 1 : (entries + kListRows - 1) / kListRows;
 }
+
+}  // namespace
 
 void drawFrame() {
   step(kProc, [] { Console::setColours(15, 1); });
@@ -136,14 +137,9 @@ void showMessage(const Text& text) {
 
 void drawBox() {
   colours(kBoxColours);
-  Text middle = cp437("│") + Text(kBoxWidth - 2, ' ') + cp437("│");
-  Text top = cp437("┌"), bottom = cp437("└");
-  for (int i = 0; i < kBoxWidth - 2; ++i) {
-    top += cp437("─");
-    bottom += cp437("─");
-  }
-  top += cp437("┐");
-  bottom += cp437("┘");
+  const Text middle = cp437("│") + Text(kBoxWidth - 2, ' ') + cp437("│");
+  const Text top = horizontal("┌", "┐", kBoxWidth - 2);
+  const Text bottom = horizontal("└", "┘", kBoxWidth - 2);
   for (int r = 0; r < kBoxRows; ++r)
     printAt(kBoxTop + r, kBoxLeft, r == 0 ? top : r == kBoxRows - 1 ? bottom : middle);
   colours(kBoxTextColours);

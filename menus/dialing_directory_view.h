@@ -30,6 +30,4 @@ void drawBox();
 // Everything cleared in black, the console's and the emulator's parts.
 void clear();
 
-size_t pageCount(size_t entries);
-
 }  // namespace DirectoryView
