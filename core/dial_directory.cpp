@@ -14,12 +14,6 @@ bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::s
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-std::string_view withoutOuterBlanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool sameName(std::string_view a, std::string_view b) {
   a = withoutOuterBlanks(a);
   b = withoutOuterBlanks(b);
@@ -68,6 +62,12 @@ Text dialDirectoryPathBeside(const Text& configFile) {
 }
 
 Text dialDirectoryPath() { return dialDirectoryPathBeside(Program::configFile); }
+
+std::string_view withoutOuterBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 bool dialFieldFits(const Text& text, size_t limit) {
   if (text.size() > limit) return false;

@@ -32,6 +32,9 @@ Text dialDirectoryPathBeside(const Text& configFile);
 // Beside the program's configuration file.
 Text dialDirectoryPath();
 
+// `text` without the blanks before and after it.
+std::string_view withoutOuterBlanks(std::string_view text);
+
 // A field text the file can hold and the screen can show: at most `limit`
 // characters, no double quote (the file form cannot carry one) and no control
 // character.

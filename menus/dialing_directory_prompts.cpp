@@ -11,17 +11,12 @@ namespace {
 
 constexpr const char* kProc = "dialingDirectory";
 
-Text trimmed(const Text& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == Text::npos) return Text();
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // One line of input in the box, or nothing when the input itself failed.
 std::optional<Text> readField(int row, const Text& prompt, const Text& start, size_t limit) {
   step(kProc, [&] { Console::moveCursor(row, DirectoryView::kBoxTextColumn); });
   std::optional<Text> typed;
-  step(kProc, [&] { typed = trimmed(Console::readLineAsTyped(prompt, start, limit)); });
+  step(kProc,
+       [&] { typed = Text(withoutOuterBlanks(Console::readLineAsTyped(prompt, start, limit))); });
   return typed;
 }
 
