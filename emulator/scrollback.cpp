@@ -11,8 +11,6 @@ void Scrollback::setCapacity(size_t lines) {
   oldest_ = 0;
 }
 
-void Scrollback::clear() { setCapacity(capacity_); }
-
 uint8_t* Scrollback::slot(size_t physical) const {
   return blocks_[physical / kBlockLines].get() + (physical % kBlockLines) * kLineBytes;
 }

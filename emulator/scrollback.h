@@ -18,7 +18,6 @@ class Scrollback {
   size_t capacity() const { return capacity_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  void clear();
 
   // Keeps one row: `count` cells of character and attribute bytes; a shorter
   // row is filled up with blanks in light grey, a longer one cut at kWidth.
