@@ -181,18 +181,14 @@ TEST_F(NoteQueueTest, AKeyStopsATuneThatHoldsTheCallerAndSilencesTheSpeaker) {
   const Case cases[] = {{"CDE", 1501000}, {"MB CCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCCC", 4001000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tune);
-    NoteQueue::reset();
-    virtualNow = 1000;
+    SetUp();
     keyAt = 700000;
-    silencedAt = -1;
     NoteQueue::playTune(c.tune, virtualOutput());
     EXPECT_EQ(virtualNow, 700000);
     EXPECT_EQ(silencedAt, 700000);
     EXPECT_EQ(NoteQueue::waiting(virtualNow), 0u);
     // Without the key it would have held the caller to the end.
-    NoteQueue::reset();
-    virtualNow = 1000;
-    keyAt = -1;
+    SetUp();
     NoteQueue::playTune(c.tune, virtualOutput());
     EXPECT_EQ(virtualNow, c.returnsAt);
   }
@@ -213,9 +209,7 @@ TEST_F(NoteQueueTest, ATunePlaysAtMostAMinute) {
   const Text fourKilobytes(4096, 'C');  // half a second each: 34 minutes
   for (const char* mode : {"MF", "MB"}) {
     SCOPED_TRACE(mode);
-    NoteQueue::reset();
-    sounded.clear();
-    virtualNow = 1000;
+    SetUp();
     NoteQueue::playTune(mode + fourKilobytes, virtualOutput());
     ASSERT_EQ(sounded.size(), 120u);
     const Sounded& last = sounded.back();
@@ -223,9 +217,7 @@ TEST_F(NoteQueueTest, ATunePlaysAtMostAMinute) {
               1000 + 60 * Micros{1000000});
   }
   // A note that would run past the minute is cut at it.
-  NoteQueue::reset();
-  sounded.clear();
-  virtualNow = 1000;
+  SetUp();
   NoteQueue::playTune("MF T35 L1 C C C C C C C C C C", virtualOutput());  // 6.857 s each
   ASSERT_EQ(sounded.size(), 9u);
   EXPECT_NEAR(sounded[8].note.soundSeconds, 60 - 8 * 240.0 / 35, 1e-9);
