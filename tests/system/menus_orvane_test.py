@@ -15,7 +15,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orvane_session import Session, status_row  # noqa: E402
 
 ORVANE = os.environ.get("ORVANE_BIN", "")
-OPENING = b"\r\rATE1\r\rate1\r\r"
 SIZE = 200 * 1024  # a multiple of 1024: Xmodem's padding adds nothing
 
 
@@ -71,10 +70,7 @@ class Menus(unittest.TestCase):
     def setUp(self):
         self.s = Session(ORVANE)
         self.addCleanup(self.s.close)
-        self.s.wait_for("Press Any Key")
-        self.s.keys("x")
-        self.s.expect_bytes(OPENING)
-        self.s.wait_for("Echo ON")
+        self.s.to_terminal()
         self.far = tempfile.mkdtemp(prefix="orvane-far-")
         self.addCleanup(shutil.rmtree, self.far, True)
         self.data = os.urandom(SIZE)

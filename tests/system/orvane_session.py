@@ -12,6 +12,8 @@ import time
 import uuid
 
 CONFIG = b'0,"2400","com1","N","8","1","",""\r\n'
+# What the program sends on the line as it opens it: the modem strings.
+OPENING = b"\r\rATE1\r\rate1\r\r"
 
 
 def _session_members(session):
@@ -188,6 +190,24 @@ class Session:
 
     def keys(self, *keys):
         self.tmux("send-keys", "-t", "t", *keys)
+
+    def to_terminal(self):
+        """Past the splash screen to the terminal, once the line has carried
+        the modem strings; the session."""
+        self.wait_for("Press Any Key")
+        self.keys("x")
+        self.expect_bytes(OPENING)
+        self.wait_for("Echo ON")
+        return self
+
+    def dial(self, port):
+        """On the built-in modem: past the splash screen, and the call to a
+        telnet BBS on 127.0.0.1 typed once the modem has answered."""
+        self.wait_for("Press Any Key")
+        self.keys("x")
+        self.wait_for("OK")
+        self.type("ATDT 127.0.0.1:%d" % port)
+        self.keys("Enter")
 
     def type(self, text):
         self.tmux("send-keys", "-t", "t", "-l", text)

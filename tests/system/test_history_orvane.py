@@ -17,7 +17,6 @@ from orvane_session import Session, status_row  # noqa: E402
 
 ORVANE = os.environ.get("ORVANE_BIN", "")
 VIEWER = os.environ.get("ORVANE_ANSI_BIN", "")
-OPENING = b"\r\rATE1\r\rate1\r\r"
 NOTICE = "Capture stopped: No space left on device"
 
 
@@ -28,12 +27,7 @@ class History(unittest.TestCase):
         return s
 
     def start_terminal(self, args=(), **kwargs):
-        s = self.start(args, **kwargs)
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.expect_bytes(OPENING)
-        s.wait_for("Echo ON")
-        return s
+        return self.start(args, **kwargs).to_terminal()
 
     def folder(self):
         path = tempfile.mkdtemp(prefix="orvane-history-")
@@ -85,11 +79,7 @@ class History(unittest.TestCase):
         bbs = TelnetBbs(self.folder(), welcome=welcome)
         self.addCleanup(bbs.close)
         s = self.start(args=["--capture", capture] if capture else [], com1="modem", env=env)
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.wait_for("OK")
-        s.type("ATDT 127.0.0.1:%d" % bbs.port)
-        s.keys("Enter")
+        s.dial(bbs.port)
         return s, bbs
 
     def test_a_telnet_call_is_captured_byte_for_byte(self):

@@ -10,10 +10,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from orvane_session import ELAPSED, Session, descriptors, status_row  # noqa: E402
+from orvane_session import ELAPSED, OPENING, Session, descriptors, status_row  # noqa: E402
 
 ORVANE = os.environ.get("ORVANE_BIN", "")
-OPENING = b"\r\rATE1\r\rate1\r\r"
 
 
 class Orvane(unittest.TestCase):
@@ -23,12 +22,7 @@ class Orvane(unittest.TestCase):
         return self.session
 
     def start_terminal(self, **kwargs):
-        s = self.start(**kwargs)
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.expect_bytes(OPENING)
-        s.wait_for("Echo ON")
-        return s
+        return self.start(**kwargs).to_terminal()
 
     def test_splash_screen_in_its_colours(self):
         s = self.start()
@@ -153,10 +147,7 @@ class Orvane(unittest.TestCase):
             with self.subTest(signal=number):
                 s = Session(ORVANE, record=True)
                 try:
-                    s.wait_for("Press Any Key")
-                    s.keys("x")
-                    s.expect_bytes(OPENING)
-                    s.wait_for("Echo ON")
+                    s.to_terminal()
                     s.signal(number)
                     self.assertEqual(s.wait_dead(), 128 + number)
                     s.wait_hang_up()
@@ -265,11 +256,7 @@ class Orvane(unittest.TestCase):
         os.chmod(helper, 0o755)
         s = Session(program)
         self.addCleanup(s.close)
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.expect_bytes(OPENING)
-        s.wait_for("Echo ON")
-        return s
+        return s.to_terminal()
 
     def test_a_command_prints_on_page_0_and_gets_the_line_and_the_keys(self):
         s = self.start_with_display_program(

@@ -36,11 +36,7 @@ class ModemCall(unittest.TestCase):
 
     def dial(self):
         s = self.s
-        s.wait_for("Press Any Key")
-        s.keys("x")
-        s.wait_for("OK")  # the modem answers the opening strings
-        s.type("ATDT 127.0.0.1:%d" % self.bbs.port)
-        s.keys("Enter")
+        s.dial(self.bbs.port)  # once the modem answers the opening strings
         # CONNECT is drawn, then the BBS clears the screen for its own.
         s.wait_for("Welcome to the Test BBS")
 

@@ -1,6 +1,7 @@
 """What the real orvane shows in tmux for bytes from the line, against a
 reference: the same bytes from a pty, and orvane-ansi --rows 25."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,7 +16,6 @@ from screen_cells import art_files, art_stream, cells, differences  # noqa: E402
 ORVANE = os.environ.get("ORVANE_BIN", "")
 VIEWER = os.environ.get("ORVANE_ANSI_BIN", "")
 ART_DIR = os.environ.get("ORVANE_ART_DIR", "")
-OPENING = b"\r\rATE1\r\rate1\r\r"
 END = b"\r\nend of the bytes"
 
 
@@ -49,15 +49,10 @@ class ScreenFidelity(unittest.TestCase):
     def session(self, **kwargs):
         s = Session(ORVANE, **kwargs)
         self.addCleanup(s.close)
-        s.wait_for("Press Any Key")
-        s.keys("x")
         return s
 
     def pty_terminal(self):
-        s = self.session()
-        s.expect_bytes(OPENING)
-        s.wait_for("Echo ON")
-        return s
+        return self.session().to_terminal()
 
     def test_every_byte_value_from_a_telnet_call_is_drawn_as_from_a_pty(self):
         data = every_byte_value()
@@ -67,12 +62,11 @@ class ScreenFidelity(unittest.TestCase):
         from_pty = cells(coloured_screen(s))
 
         folder = tempfile.mkdtemp(prefix="orvane-bbs-")
+        self.addCleanup(shutil.rmtree, folder, True)
         bbs = TelnetBbs(folder)
         self.addCleanup(bbs.close)
         m = self.session(com1="modem")
-        m.wait_for("OK")
-        m.type("ATDT 127.0.0.1:%d" % bbs.port)
-        m.keys("Enter")
+        m.dial(bbs.port)
         m.wait_for("Welcome to the Test BBS")
         bbs.send(data)  # 255 goes as IAC IAC
         m.wait_for("end of the bytes")
