@@ -27,11 +27,7 @@ TEST(TelnetControl, OnlyTheDataAroundItReachesTheTerminal) {
   const std::string sbTerminalType = bytes({TELNET_IAC, TELNET_SB, TELNET_TELOPT_TTYPE, 0});
   const std::string se = bytes({TELNET_IAC, TELNET_SE});
   const Case cases[] = {
-      {"Synch: IAC as urgent data, then DM",
-       [](TestBbs& bbs) {
-         bbs.sendUrgent(static_cast<char>(TELNET_IAC));
-         bbs.sendRaw(bytes({TELNET_DM}));
-       }},
+      {"Synch: IAC as urgent data, then DM", [](TestBbs& bbs) { bbs.sendSynch(); }},
       {"subnegotiation longer than any buffer",
        [&](TestBbs& bbs) { bbs.sendRaw(sbTerminalType + std::string(17000, 'x') + se); }},
       {"overlong subnegotiation with doubled IACs in its tail",

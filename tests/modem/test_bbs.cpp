@@ -83,12 +83,14 @@ void TestBbs::send(const std::string& data) {
 
 void TestBbs::sendRaw(const std::string& bytes) { queue(bytes); }
 
-void TestBbs::sendUrgent(char byte) {
+void TestBbs::sendSynch() {
   {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     urgentAt_.push_back(outgoing_.size());
+    outgoing_ += static_cast<char>(TELNET_IAC);
+    outgoing_ += static_cast<char>(TELNET_DM);
   }
-  queue(std::string(1, byte));
+  queue("");
 }
 
 void TestBbs::hangUp() {

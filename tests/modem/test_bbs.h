@@ -31,9 +31,10 @@ class TestBbs {
   // bytes as they are.
   void send(const std::string& data);
   void sendRaw(const std::string& bytes);
-  // One byte sent as TCP urgent data, in its place after what was queued
-  // before it (as a telnet server sends the IAC of its Synch).
-  void sendUrgent(char byte);
+  // The telnet Synch as a server sends it: IAC as TCP urgent data and DM
+  // right after it, queued together so that no reply of the BBS's own
+  // negotiation lands between them.
+  void sendSynch();
   // Ends the call from the BBS side.
   void hangUp();
 
