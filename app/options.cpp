@@ -58,9 +58,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
         {"one address at most, not " + std::to_string(operands.size()) + " (" + operands[1] + ")",
          kAddressForms});
   if (!operands.empty()) {
-    result.run.address = operands[0];
     const Text directory = dialDirectoryPathBeside(result.run.choices.configFile);
-    if (auto problem = resolveAddress(result.run.address, directory, result.run.choices.dial))
+    if (auto problem = resolveAddress(operands[0], directory, result.run.choices.dial))
       return failed(*problem);
   }
   return result;

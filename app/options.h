@@ -14,7 +14,6 @@
 struct Invocation {
   RunChoices choices;  // handed to the program
   std::string line;    // the device for the line, or "modem"; empty for the usual one
-  Text address;        // the ADDRESS operand as typed; empty for none
   // The emulator's quiet mode; unset when ORVANE_ANSI is to decide.
   std::optional<bool> quietAnsi;
   std::string capture;  // the file the line's bytes are appended to; empty for none
