@@ -4,13 +4,11 @@
 
 #include "core/dial_directory.h"
 #include "host/modem/dial_string.h"
+#include "host/text.h"
 
 namespace {
-bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if ((text[i] | 0x20) != prefix[i]) return false;
-  return true;
+bool startsWithNoCase(const std::string& text, std::string_view prefix) {
+  return equalIgnoringCase(std::string_view(text).substr(0, prefix.size()), prefix);
 }
 
 // The built-in modem's own reading of "ATDT" + host[:port].

@@ -8,15 +8,9 @@
 #include "emulator/display_emulator.h"
 #include "host/device_text.h"
 #include "host/host_error.h"
+#include "host/text.h"
 
 namespace {
-bool isModemName(const std::string& value) {
-  if (value.size() != 5) return false;
-  for (size_t i = 0; i < 5; ++i)
-    if ((value[i] | 0x20) != "modem"[i]) return false;
-  return true;
-}
-
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -26,7 +20,7 @@ std::string folderOf(const std::string& path) {
 
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
   const std::string hint = kLineHint;
-  if (isModemName(value)) {
+  if (equalIgnoringCase(value, "modem")) {
     run.line = "modem";
     return std::nullopt;
   }

@@ -7,20 +7,14 @@
 #include "core/program.h"
 #include "host/data_file.h"
 #include "host/host_error.h"
+#include "host/text.h"
 
 namespace {
 
 bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool sameName(std::string_view a, std::string_view b) {
-  a = withoutOuterBlanks(a);
-  b = withoutOuterBlanks(b);
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
+  return equalIgnoringCase(withoutOuterBlanks(a), withoutOuterBlanks(b));
 }
 
 // The items of one line: a quoted item runs to the next quote and may be

@@ -1,8 +1,20 @@
 // Texts inside the program are code page 437 byte strings.
 #pragma once
 #include <string>
+#include <string_view>
 
 using Text = std::string;
+
+// Equal but for the letter case of A to Z; every other byte must match
+// exactly.
+inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
 
 // A text from UTF-8 source to CP437 bytes ("┌─┐" becomes 218 196 191).
 // Characters with no CP437 form are dropped.

@@ -30,6 +30,7 @@
 #include "host/linux/wakeup.h"
 #include "host/modem/modem.h"
 #include "host/receive_buffer.h"
+#include "host/text.h"
 
 namespace {
 constexpr int64_t kDsrWait = 10000000;     // microseconds for DSR at opening
@@ -67,12 +68,6 @@ std::string LineDevice::devicePath(int port) {
 }
 
 namespace {
-
-bool isModemName(const std::string& path) {
-  std::string lower;
-  for (char c : path) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return lower == "modem";
-}
 
 int modemState(int fd) {
   int bits = 0;
@@ -238,7 +233,7 @@ void open(const Text& deviceText) {
   l.lineSpec = parseDeviceText(deviceText);
   l.port = l.lineSpec.port;
   const std::string path = LineDevice::devicePath(l.port);
-  l.fd = isModemName(path) ? openModem(l.lineSpec) : openTty(path, l);
+  l.fd = equalIgnoringCase(path, "modem") ? openModem(l.lineSpec) : openTty(path, l);
   if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);

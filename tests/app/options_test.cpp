@@ -117,6 +117,11 @@ const Case kCases[] = {
      "",
      "orvane: telnet://bbs.example.org:99999: not a host and port\n" + kForms},
     {{"telnet://"}, 2, "", "orvane: telnet://: not a host and port\n" + kForms},
+    // Only letters compare without their case: Ctrl-Z is not a colon.
+    {{"telnet\x1a//bbs"},
+     2,
+     "",
+     "orvane: telnet\x1a//bbs: no such entry in the dialing directory (dial.dir)\n" + kForms},
     {{"ssh://bbs.example.org"},
      2,
      "",
