@@ -13,6 +13,13 @@ const telnet_telopt_t kOptions[] = {
     {TELNET_TELOPT_NAWS, TELNET_WILL, TELNET_DONT}, {-1, 0, 0},
 };
 
+// The subnegotiations the link takes part in. libtelnet acts on some others
+// whether or not they were agreed (a COMPRESS2 one turns on inflating the rest
+// of the stream), so those never reach it.
+bool subnegotiationTaken(unsigned char option) {
+  return option == TELNET_TELOPT_TTYPE || option == TELNET_TELOPT_NAWS;
+}
+
 void sendWindowSize(telnet_t* telnet) {
   const char size[4] = {0, static_cast<char>(kWindowColumns), 0, static_cast<char>(kWindowRows)};
   telnet_subnegotiation(telnet, TELNET_TELOPT_NAWS, size, sizeof size);
@@ -78,6 +85,9 @@ void startTelnet(TelnetLink& link) {
   link.serverBinary = false;
   link.clientBinary = false;
   link.afterCr = false;
+  link.scan = TelnetScan::Data;
+  link.subnegotiationLength = 0;
+  link.subnegotiationRefused = false;
   link.telnet = telnet_init(kOptions, onEvent, 0, &link);
   if (!link.telnet) return;
   telnet_negotiate(link.telnet, TELNET_WILL, TELNET_TELOPT_BINARY);
@@ -100,8 +110,11 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
     if (end > start) telnet_recv(link.telnet, data + start, end - start);
     start = end;
   };
-  auto cutting = [&] { return link.subnegotiationLength > kLongestSubnegotiation; };
-  // Ends the subnegotiation libtelnet holds, which was cut, without handing it on.
+  auto cutting = [&] {
+    return link.subnegotiationRefused || link.subnegotiationLength > kLongestSubnegotiation;
+  };
+  // Ends the subnegotiation libtelnet holds, which was cut or refused, without
+  // handing it on.
   auto dropCut = [&] {
     static const char kEnd[] = {static_cast<char>(TELNET_IAC), static_cast<char>(TELNET_SE)};
     link.muted = true;
@@ -140,6 +153,15 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
         break;
       case TelnetScan::SbOption:
         link.subnegotiationLength = 0;
+        link.subnegotiationRefused = !subnegotiationTaken(byte);
+        if (link.subnegotiationRefused) {
+          // libtelnet already has IAC SB; it gets an option it does nothing
+          // with instead, and later an empty end.
+          static const char kInert = static_cast<char>(TELNET_TELOPT_BINARY);
+          handOn(i);
+          telnet_recv(link.telnet, &kInert, 1);
+          start = i + 1;
+        }
         link.scan = TelnetScan::SbData;
         break;
       case TelnetScan::SbData:
@@ -160,6 +182,7 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
         if (cutting()) {
           dropCut();
           link.subnegotiationLength = 0;
+          link.subnegotiationRefused = false;
           if (byte == TELNET_SE) {
             start = i + 1;
           } else {

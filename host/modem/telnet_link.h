@@ -6,7 +6,8 @@
 // libtelnet collects a subnegotiation in a buffer of bounded size and, when
 // one outgrows it, hands the rest on as data. The link follows the stream's
 // subnegotiations itself and cuts one that grows past kLongestSubnegotiation:
-// its further bytes are dropped, and at its end it is discarded whole.
+// its further bytes are dropped, and at its end it is discarded whole. A
+// subnegotiation of an option the link refuses is discarded whole the same way.
 #pragma once
 #include <cstddef>
 
@@ -39,8 +40,9 @@ struct TelnetLink {
   bool clientBinary = false;  // the server takes our binary data
   bool afterCr = false;       // the last data byte from the server was CR
   TelnetScan scan = TelnetScan::Data;
-  size_t subnegotiationLength = 0;  // data bytes of the one being received
-  bool muted = false;               // libtelnet's events are being ignored
+  size_t subnegotiationLength = 0;     // data bytes of the one being received
+  bool subnegotiationRefused = false;  // ... which is of an option the link refuses
+  bool muted = false;                  // libtelnet's events are being ignored
 };
 
 // Sets the link up and queues the client's own offers.

@@ -92,6 +92,8 @@ TEST_F(TelnetLinkTest, MalformedStreamsShowNothingAndDoNotStopTheData) {
       iac({IAC, SB, 24, 0, IAC, 'q'}),                            // sub-negotiation cut short
       iac({IAC, SB, 39, 0, 1, 2, 3, IAC, SE}),                    // environment nobody asked for
       iac({IAC, SB, 93, 'a', IAC, SE}),                           // unterminated ZMP
+      iac({IAC, SB, 86, IAC, SE}),                                // compression nobody agreed to
+      iac({IAC, SB, 86}) + Text(9000, 'c') + iac({IAC, SE}),      // ... and long
       iac({IAC, 241, IAC, 249, IAC, 246}),                        // NOP, GA, AYT
       iac({IAC, DO, 0, IAC, DONT, 0, IAC, DO, 0, IAC, DONT, 0}),
   };
