@@ -43,10 +43,10 @@ class Orvane(unittest.TestCase):
         s.wait_line_opened()
         opened = time.time()
         s.expect_bytes(OPENING)
-        time.sleep(0.3)
-        s.pump(0.05)
-        self.assertEqual(s.received, OPENING)
+        # The status line comes after the modem strings: nothing more went out.
         shown = s.wait_for("Echo ON")
+        s.pump()
+        self.assertEqual(s.received, OPENING)
         self.assertIn("Orvane v0.95", shown)
         self.assertLess(time.time() - opened, 4)
 
@@ -79,11 +79,12 @@ class Orvane(unittest.TestCase):
         self.assertTrue(row.startswith(" Echo ON | com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | "),
                         row)
         before = float(ELAPSED.search(row).group(2))
-        time.sleep(1.2)
-        row = status_row(s.screen())
-        after = float(ELAPSED.search(row).group(2))
-        self.assertGreater(after, before + 0.9)
-        self.assertLess(after, before + 3)
+        started = time.monotonic()
+        later = s.wait_for(lambda x: (m := ELAPSED.search(status_row(x))) and
+                           float(m.group(2)) >= before + 1, what="a second on the clock")
+        # The clock counts real time: a second shown took about a second.
+        self.assertGreater(time.monotonic() - started, 0.8)
+        self.assertTrue(ELAPSED.search(status_row(later)))
 
     def test_keys_arrive_on_the_line_as_their_bytes(self):
         s = self.start_terminal()
@@ -99,12 +100,14 @@ class Orvane(unittest.TestCase):
             (["Escape"], b"\x1b"), (["é"], b"\x82"),
         ]
         for keys, wanted in cases:
+            # A plain key after each, once it has gone: what came before the
+            # plain key is the key's all.
             s.received = b""
             s.keys(*keys)
-            s.expect_bytes(wanted, timeout=2)
-            time.sleep(0.08)
-            s.pump(0.02)
-            self.assertEqual(s.received, wanted, keys)
+            s.expect_bytes(wanted)
+            s.keys("z")
+            s.expect_bytes(wanted + b"z")
+            self.assertEqual(s.received, wanted + b"z", keys)
         # F4 is the echo toggle: its character, then the modem command.
         s.received = b""
         s.keys("F4")
@@ -162,7 +165,8 @@ class Orvane(unittest.TestCase):
         s.keys("x")
         s.wait_for("com1:2400,N,8,1: Device unavailable")
         s.keys("a")  # keys with no line go nowhere, and nothing breaks
-        time.sleep(0.2)
+        first = status_row(s.screen())
+        s.wait_for(lambda x: status_row(x) != first, what="the status line moving on")
         self.assertTrue(s.alive())
 
     def test_the_terminal_orvane_runs_in_is_refused_as_the_line(self):
@@ -191,8 +195,6 @@ class Orvane(unittest.TestCase):
         os.close(s.master)
         s.wait_for("Device I/O error")
         s.keys("a", "b", "Up")
-        time.sleep(0.3)
-        self.assertTrue(s.alive())
         first = status_row(s.screen())
         # The loop runs on: the status line's clock moves.
         shown = s.wait_for(lambda x: status_row(x) != first, what="the status line moving on")
