@@ -110,12 +110,12 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
     if (end > start) telnet_recv(link.telnet, data + start, end - start);
     start = end;
   };
-  auto cutting = [&] {
+  auto dropping = [&] {
     return link.subnegotiationRefused || link.subnegotiationLength > kLongestSubnegotiation;
   };
   // Ends the subnegotiation libtelnet holds, which was cut or refused, without
   // handing it on.
-  auto dropCut = [&] {
+  auto endDropped = [&] {
     static const char kEnd[] = {static_cast<char>(TELNET_IAC), static_cast<char>(TELNET_SE)};
     link.muted = true;
     telnet_recv(link.telnet, kEnd, sizeof kEnd);
@@ -130,11 +130,11 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
   // One data byte of a subnegotiation (or an escaped IAC) ends at `i`. The one
   // that makes it too long is still handed on; libtelnet gets nothing after.
   auto subnegotiationByte = [&](size_t i) {
-    const bool wasCutting = cutting();
+    const bool wasDropping = dropping();
     ++link.subnegotiationLength;
-    if (wasCutting) {
+    if (wasDropping) {
       start = i + 1;
-    } else if (cutting()) {
+    } else if (dropping()) {
       handOn(i + 1);
     }
   };
@@ -166,7 +166,7 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
         break;
       case TelnetScan::SbData:
         if (byte == TELNET_IAC) {
-          if (cutting()) start = i + 1;
+          if (dropping()) start = i + 1;
           link.scan = TelnetScan::SbIac;
         } else {
           subnegotiationByte(i);
@@ -179,8 +179,8 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
           break;
         }
         // IAC SE ends it; any other command ends it too and then acts.
-        if (cutting()) {
-          dropCut();
+        if (dropping()) {
+          endDropped();
           link.subnegotiationLength = 0;
           link.subnegotiationRefused = false;
           if (byte == TELNET_SE) {
@@ -195,7 +195,7 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length) {
         break;
     }
   }
-  if (!cutting()) handOn(length);
+  if (!dropping()) handOn(length);
 }
 
 void telnetSend(TelnetLink& link, const char* data, size_t length) {

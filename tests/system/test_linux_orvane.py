@@ -80,11 +80,12 @@ class Orvane(unittest.TestCase):
                         row)
         before = float(ELAPSED.search(row).group(2))
         started = time.monotonic()
-        later = s.wait_for(lambda x: (m := ELAPSED.search(status_row(x))) and
-                           float(m.group(2)) >= before + 1, what="a second on the clock")
+        s.wait_for(lambda x: (m := ELAPSED.search(status_row(x))) and
+                   float(m.group(2)) >= before + 1, what="a second on the clock")
         # The clock counts real time: a second shown took about a second.
-        self.assertGreater(time.monotonic() - started, 0.8)
-        self.assertTrue(ELAPSED.search(status_row(later)))
+        took = time.monotonic() - started
+        self.assertGreater(took, 0.8)
+        self.assertLess(took, 3)
 
     def test_keys_arrive_on_the_line_as_their_bytes(self):
         s = self.start_terminal()
