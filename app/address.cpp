@@ -15,6 +15,17 @@ bool startsWithNoCase(const std::string& text, std::string_view prefix) {
 bool modemDials(const std::string& hostAndPort) {
   return Modem::parseDialString("T" + hostAndPort).has_value();
 }
+
+// host:port with a sound host and a port the modem refuses. A blank after the
+// colon makes it words, as in a directory entry's name, rather than a port.
+bool wrongPort(const std::string& hostAndPort) {
+  const std::optional<Text> port = Modem::refusedPort("T" + hostAndPort);
+  return port && port->find(' ') == std::string::npos;
+}
+
+Problem wrongPortProblem(const std::string& address) {
+  return Problem{address + ": the port must be a number from 1 to 65535", kAddressForms};
+}
 }  // namespace
 
 std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
@@ -22,6 +33,7 @@ std::optional<Problem> resolveAddress(const std::string& address, const Text& di
   if (startsWithNoCase(address, "telnet://")) {
     std::string rest = address.substr(9);
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
+    if (wrongPort(rest)) return wrongPortProblem(address);
     if (!modemDials(rest)) return Problem{address + ": not a host and port", kAddressForms};
     dial = rest;
     return std::nullopt;
@@ -36,6 +48,7 @@ std::optional<Problem> resolveAddress(const std::string& address, const Text& di
     dial = address;
     return std::nullopt;
   }
+  if (wrongPort(address)) return wrongPortProblem(address);
   const bool hostName = std::isalnum(static_cast<unsigned char>(address[0])) &&
                         address.find(':') == std::string::npos && modemDials(address);
   const std::string hint =

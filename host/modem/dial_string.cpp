@@ -22,17 +22,27 @@ std::optional<int> parsePort(const std::string& digits) {
 
 }  // namespace
 
-std::optional<DialTarget> parseDialString(const Text& dialString) {
+namespace {
+
+// The dial string cut into its host and the port as typed ("" when none is
+// given); nothing when it has no host and port shape at all.
+struct Pieces {
+  DialTarget target;
+  std::string portText;
+  bool portGiven = false;
+};
+
+std::optional<Pieces> cut(const Text& dialString) {
   std::string rest = dialString;
   if (!rest.empty() && (rest[0] == 'T' || rest[0] == 't' || rest[0] == 'P' || rest[0] == 'p')) {
     rest.erase(0, 1);
   }
-  DialTarget target;
+  Pieces pieces;
+  DialTarget& target = pieces.target;
   if (!rest.empty() && rest[0] == '=') {
     target.raw = true;
     rest.erase(0, 1);
   }
-  std::string portText;
   if (!rest.empty() && rest[0] == '[') {
     size_t close = rest.find(']');
     if (close == std::string::npos) return std::nullopt;
@@ -40,16 +50,16 @@ std::optional<DialTarget> parseDialString(const Text& dialString) {
     std::string after = rest.substr(close + 1);
     if (!after.empty()) {
       if (after[0] != ':') return std::nullopt;
-      portText = after.substr(1);
-      if (portText.empty()) return std::nullopt;
+      pieces.portText = after.substr(1);
+      pieces.portGiven = true;
     }
   } else {
     size_t colon = rest.find(':');
     // Two or more colons without brackets: a bare IPv6 address, no port.
     if (colon != std::string::npos && rest.find(':', colon + 1) == std::string::npos) {
       target.host = rest.substr(0, colon);
-      portText = rest.substr(colon + 1);
-      if (portText.empty()) return std::nullopt;
+      pieces.portText = rest.substr(colon + 1);
+      pieces.portGiven = true;
     } else {
       target.host = rest;
     }
@@ -58,12 +68,26 @@ std::optional<DialTarget> parseDialString(const Text& dialString) {
   for (unsigned char c : target.host) {
     if (!hostCharacter(c)) return std::nullopt;
   }
-  if (!portText.empty()) {
-    auto port = parsePort(portText);
+  return pieces;
+}
+
+}  // namespace
+
+std::optional<DialTarget> parseDialString(const Text& dialString) {
+  std::optional<Pieces> pieces = cut(dialString);
+  if (!pieces) return std::nullopt;
+  if (pieces->portGiven) {
+    auto port = parsePort(pieces->portText);
     if (!port) return std::nullopt;
-    target.port = *port;
+    pieces->target.port = *port;
   }
-  return target;
+  return pieces->target;
+}
+
+std::optional<Text> refusedPort(const Text& dialString) {
+  std::optional<Pieces> pieces = cut(dialString);
+  if (!pieces || !pieces->portGiven || parsePort(pieces->portText)) return std::nullopt;
+  return pieces->portText;
 }
 
 Text describeTarget(const DialTarget& target) {

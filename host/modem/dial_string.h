@@ -27,6 +27,11 @@ struct DialTarget {
 // address has.
 std::optional<DialTarget> parseDialString(const Text& dialString);
 
+// The port as typed when the dial string names a sound host but a port
+// that is not 1..65535 ("bbs:0", "bbs:23x", "[::1]:", "bbs:99999"); nothing
+// when parseDialString takes it or its host is what is wrong.
+std::optional<Text> refusedPort(const Text& dialString);
+
 // "host:port" as ATI shows the last number dialled.
 Text describeTarget(const DialTarget& target);
 

@@ -29,6 +29,7 @@ constexpr int kRuns = -1;  // the status of a case the program runs from
 const std::string kSeeHelp = "orvane --help lists the options.\n";
 const std::string kForms =
     "Give telnet://host[:port], host:port or the name of a dialing-directory entry.\n";
+const std::string kWrongPort = "the port must be a number from 1 to 65535\n";
 const std::string kDevices =
     "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.\n";
 const std::string kSpeeds = "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n";
@@ -112,10 +113,29 @@ const Case kCases[] = {
      2,
      "",
      "orvane: -s: no such entry in the dialing directory (dial.dir)\n" + kForms},
+    // A sound host with a port that is not 1 to 65535: the port is named as
+    // what is wrong, with or without telnet://.
     {{"telnet://bbs.example.org:99999"},
      2,
      "",
-     "orvane: telnet://bbs.example.org:99999: not a host and port\n" + kForms},
+     "orvane: telnet://bbs.example.org:99999: " + kWrongPort + kForms},
+    {{"127.0.0.1:0"}, 2, "", "orvane: 127.0.0.1:0: " + kWrongPort + kForms},
+    {{"bbs.example.org:99999"}, 2, "", "orvane: bbs.example.org:99999: " + kWrongPort + kForms},
+    {{"bbs.example.org:23x"}, 2, "", "orvane: bbs.example.org:23x: " + kWrongPort + kForms},
+    {{"bbs.example.org:"}, 2, "", "orvane: bbs.example.org:: " + kWrongPort + kForms},
+    {{"[::1]:65536"}, 2, "", "orvane: [::1]:65536: " + kWrongPort + kForms},
+    {{"telnet://10.0.0.9:-23"}, 2, "", "orvane: telnet://10.0.0.9:-23: " + kWrongPort + kForms},
+    // The highest port is a port.
+    {{"bbs.example.org:65535"}, kRuns, "", "", {"", "", "", "bbs.example.org:65535"}},
+    // A name with a colon and words after it is a directory name, not a port.
+    {{"Club: Lighthouse"},
+     2,
+     "",
+     "orvane: Club: Lighthouse: no such entry in the dialing directory (dial.dir)\n" + kForms},
+    {{"telnet://bbs example:23"},
+     2,
+     "",
+     "orvane: telnet://bbs example:23: not a host and port\n" + kForms},
     {{"telnet://"}, 2, "", "orvane: telnet://: not a host and port\n" + kForms},
     // Only letters compare without their case: Ctrl-Z is not a colon.
     {{"telnet\x1a//bbs"},
@@ -136,10 +156,7 @@ const Case kCases[] = {
      "",
      "orvane: sneaky: no such entry in the dialing directory (dial.dir)\n"
      "For a telnet BBS give telnet://sneaky.\n"},
-    {{"bbs:port"},
-     2,
-     "",
-     "orvane: bbs:port: no such entry in the dialing directory (dial.dir)\n" + kForms},
+    {{"bbs:port"}, 2, "", "orvane: bbs:port: " + kWrongPort + kForms},
     {{"telnet://a", "telnet://b"},
      2,
      "",

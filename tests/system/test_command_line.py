@@ -40,6 +40,13 @@ class WithoutTerminal(unittest.TestCase):
             (["telnet://127.0.0.1:23"], 1, "",
              "orvane: standard input and output must be a terminal\n"),
         ]
+        # An address whose port is not 1 to 65535 is refused for its port.
+        for address in ("127.0.0.1:0", "bbs.example.org:99999", "bbs.example.org:23x",
+                        "telnet://127.0.0.1:0"):
+            cases.append(([address], 2, "",
+                          "orvane: %s: the port must be a number from 1 to 65535\n"
+                          "Give telnet://host[:port], host:port or the name of a "
+                          "dialing-directory entry.\n" % address))
         for args, status, out, err in cases:
             with self.subTest(args=args):
                 result = without_terminal(*args)
