@@ -9,6 +9,7 @@ void Scrollback::setCapacity(size_t lines) {
   blocks_.shrink_to_fit();
   size_ = 0;
   oldest_ = 0;
+  scrolledOff_ = 0;
 }
 
 uint8_t* Scrollback::slot(size_t physical) const {
@@ -16,6 +17,7 @@ uint8_t* Scrollback::slot(size_t physical) const {
 }
 
 void Scrollback::push(const uint8_t* cells, int count) {
+  ++scrolledOff_;
   if (capacity_ == 0) return;
   size_t physical;
   if (size_ < capacity_) {

@@ -13,11 +13,14 @@ class Scrollback {
   static constexpr int kWidth = 80;  // cells per kept line
   static constexpr size_t kLineBytes = 2 * kWidth;
 
-  // 0 keeps nothing. Changing the capacity forgets what was kept.
+  // 0 keeps nothing. Changing the capacity forgets what was kept and starts
+  // the count of scrolledOff() afresh.
   void setCapacity(size_t lines);
   size_t capacity() const { return capacity_; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  // Every row pushed since the capacity was set, whether kept or not.
+  size_t scrolledOff() const { return scrolledOff_; }
 
   // Keeps one row: `count` cells of character and attribute bytes; a shorter
   // row is filled up with blanks in light grey, a longer one cut at kWidth.
@@ -36,5 +39,6 @@ class Scrollback {
   size_t capacity_ = 0;
   size_t size_ = 0;
   size_t oldest_ = 0;  // physical slot of line 0
+  size_t scrolledOff_ = 0;
   std::vector<std::unique_ptr<uint8_t[]>> blocks_;
 };

@@ -13,6 +13,10 @@ void ArtInput::pass(std::string_view art) {
 
 void ArtInput::take(std::string_view piece) {
   if (done_) return;
+  if (reading_ == Reading::Capture) {
+    if (!piece.empty()) sink_(piece);
+    return;
+  }
   held_.append(piece);
   if (held_.size() <= Sauce::kMaxTrailer) return;
   // Bytes this far from the end cannot belong to a trailer.
@@ -26,7 +30,7 @@ void ArtInput::take(std::string_view piece) {
 }
 
 void ArtInput::finish() {
-  if (!done_) pass(Sauce::stripTrailer(held_));
+  if (!done_ && reading_ == Reading::ArtFile) pass(Sauce::stripTrailer(held_));
   held_.clear();
   done_ = true;
 }

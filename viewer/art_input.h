@@ -2,6 +2,8 @@
 // comes before the first end-of-file byte 26, as DOS TYPE shows a file, and
 // never a SAUCE trailer at the end. Only the last Sauce::kMaxTrailer bytes are
 // held back (they may turn out to be a trailer); the rest goes on at once.
+// A capture of a session is different: the terminal drew every byte that
+// came, an art file's 26 and trailer included, so all of it goes on.
 #pragma once
 #include <functional>
 #include <string>
@@ -10,7 +12,9 @@
 class ArtInput {
  public:
   using Sink = std::function<void(std::string_view art)>;
-  explicit ArtInput(Sink sink) : sink_(std::move(sink)) {}
+  enum class Reading { ArtFile, Capture };
+  explicit ArtInput(Sink sink, Reading reading = Reading::ArtFile)
+      : sink_(std::move(sink)), reading_(reading) {}
 
   // The next bytes of the input. Nothing more is needed once done().
   void take(std::string_view piece);
@@ -23,6 +27,7 @@ class ArtInput {
   void pass(std::string_view art);
 
   Sink sink_;
+  Reading reading_;
   std::string held_;
   bool done_ = false;
 };

@@ -36,6 +36,7 @@ Drawing::Drawing(int fixedRows, bool quiet)
   DisplayEmulator::setCursorTracking(0);
   DisplayEmulator::setMusicEnabled(0);
   DisplayEmulator::setQuietMode(quiet);
+  DisplayEmulator::keepScrolledLines(&scrolledOff_, 0);
   lastRow_ = DisplayEmulator::state().cursorRow;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "emulator/scrollback.h"
+
 namespace ArtPage {
 
 constexpr int kColumns = 80;
@@ -32,15 +34,20 @@ bool blank(Cell cell);
 class Drawing {
  public:
   Drawing(int fixedRows, bool quiet);
+  Drawing(const Drawing&) = delete;  // the emulator keeps a pointer to it
+  Drawing& operator=(const Drawing&) = delete;
   // The next bytes of the art, as they would arrive on the line.
   void draw(std::string_view art);
   // The page as the art so far left it.
   Page page() const;
+  // Rows of the art that have scrolled off the top of the page.
+  int scrolledOffRows() const { return static_cast<int>(scrolledOff_.scrolledOff()); }
 
  private:
   int fixedRows_;
   int rows_;
   int lastRow_;
+  Scrollback scrolledOff_;  // counts, keeps none
 };
 
 }  // namespace ArtPage

@@ -44,12 +44,21 @@ std::optional<Problem> chooseAnsiMode(Reading& reading, const std::string& value
   return std::nullopt;
 }
 
+std::optional<Problem> drawCapture(Reading& reading, const std::string&) {
+  reading.options.capture = true;
+  return std::nullopt;
+}
+
 constexpr Option kOptions[] = {
     {"cells", 0, nullptr, "print every cell as a character:attribute hex pair", showCells},
     {"rows", 0, "N",
      "use a page of exactly N rows (1-1000); taller art scrolls, as it does on the terminal's "
      "25-row screen",
      chooseRows},
+    {"capture", 0, nullptr,
+     "FILE is a capture of a session: draw all of it as the terminal did, end-of-file "
+     "bytes (26) and SAUCE records included",
+     drawCapture},
     {"ansi", 0, "MODE",
      "faithful (the default) shows the sequences the emulator does not know as text, as the "
      "terminal does; quiet drops them",
@@ -70,9 +79,13 @@ std::string helpText() {
   text += OptionTable::help(std::span<const Option>(kOptions));
   text +=
       "\n"
-      "Without --rows the page grows with the art, up to 1000 rows. Drawing\n"
-      "stops at the first end-of-file character (26), as DOS TYPE does; a SAUCE\n"
-      "record at the end of the file is never drawn.\n"
+      "Without --rows the page grows with the art, up to 1000 rows; taller art\n"
+      "loses its first rows, and a line on standard error says how many.\n"
+      "Drawing stops at the first end-of-file character (26), as DOS TYPE does;\n"
+      "a SAUCE record at the end of the file is never drawn. A capture made\n"
+      "with orvane --capture holds what the terminal drew, 26 and SAUCE records\n"
+      "of the art files a BBS sent included: --capture --rows 25 draws it\n"
+      "whole on the terminal's screen.\n"
       "\n"
       "Use the faithful mode for art and BBS captures: it draws exactly what\n"
       "the terminal draws. Use --ansi quiet for captures from today's hosts\n"

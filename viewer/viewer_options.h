@@ -10,6 +10,7 @@ struct ViewerOptions {
   int rows = 0;  // 0: the page grows with the art
   bool quiet = false;
   std::string file = "-";
+  bool capture = false;  // draw every byte, as the terminal drew the session
 };
 
 struct ViewerCommandLine {

@@ -38,6 +38,7 @@ TEST(ScrollbackRing, KeepsTheNewestAndTakesStorageAsLinesCome) {
     ring.setCapacity(c.capacity);
     for (int n = 1; n <= c.pushed; ++n) pushText(ring, std::to_string(n));
     EXPECT_EQ(ring.size(), c.size);
+    EXPECT_EQ(ring.scrolledOff(), static_cast<size_t>(c.pushed));
     EXPECT_EQ(ring.storageBytes(), c.storageLines * Scrollback::kLineBytes);
     if (c.size == 0) continue;
     EXPECT_EQ(keptText(ring, 0), c.oldest);

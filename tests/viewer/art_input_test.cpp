@@ -1,5 +1,6 @@
 // The art taken out of an input stream: the end-of-file byte, SAUCE trailers
-// and the hold-back that lets a stream of any size be drawn as it is read.
+// and the hold-back that lets a stream of any size be drawn as it is read;
+// a capture passed whole.
 #include "viewer/art_input.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,27 @@ TEST_P(ArtInputCase, PassesTheArtOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArtInputCase, ::testing::ValuesIn(kCases), ParamNames::FromName());
+
+// A capture is drawn whole, as the terminal drew it when it arrived: an art
+// file sent with its end-of-file byte and trailer, and what followed.
+TEST(ArtInput, PassesACaptureWhole) {
+  const std::string sentArt = "AB\x1a" + comments(1) + record(1);
+  for (const std::string& input :
+       {sentArt, sentArt + "\r\nMore from the BBS\x1a" + record(), "AB" + record(), "\x1a"s, ""s}) {
+    for (const size_t piece : {size_t{1}, size_t{7}, size_t{65536}}) {
+      std::string passed;
+      ArtInput reader([&](std::string_view bytes) { passed.append(bytes); },
+                      ArtInput::Reading::Capture);
+      for (size_t at = 0; at < input.size(); at += piece) {
+        reader.take(std::string_view(input).substr(at, piece));
+        EXPECT_EQ(passed.size(), at + std::min(piece, input.size() - at)) << "nothing held back";
+        EXPECT_FALSE(reader.done());
+      }
+      reader.finish();
+      EXPECT_EQ(passed, input) << "in pieces of " << piece;
+    }
+  }
+}
 
 // Everything but the last trailer's worth goes on as it arrives, so memory
 // stays bounded whatever the input's size.

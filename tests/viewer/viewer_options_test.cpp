@@ -28,6 +28,8 @@ const Case kCases[] = {
     {{"--ansi", "quiet"}, kDraws, "", "", {false, 0, true, "-"}},
     {{"--ansi=quiet", "--ansi", "faithful"}, kDraws, "", "", {}},
     {{"--", "--cells"}, kDraws, "", "", {false, 0, false, "--cells"}},
+    {{"--capture", "--rows", "25", "s.cap"}, kDraws, "", "", {false, 25, false, "s.cap", true}},
+    {{"--capture=yes"}, 2, "", "orvane-ansi: --capture takes no value\n" + kSeeHelp},
     // Help and version end the reading at once, whatever follows.
     {{"--help"}, 0, "Usage: orvane-ansi [options] [FILE]\n", ""},
     {{"-h", "--bogus"}, 0, "Usage: orvane-ansi [options] [FILE]\n", ""},
@@ -72,6 +74,7 @@ TEST_P(ViewerCommandLineCase, ReadAsTheTableSays) {
     EXPECT_EQ(result.options.rows, c.chosen.rows);
     EXPECT_EQ(result.options.quiet, c.chosen.quiet);
     EXPECT_EQ(result.options.file, c.chosen.file);
+    EXPECT_EQ(result.options.capture, c.chosen.capture);
     CommandLineChecks::expectSilent(result);
     return;
   }
@@ -84,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Words, ViewerCommandLineCase, ::testing::ValuesIn(kCase
 
 TEST(ViewerHelp, NamesEveryOptionInLinesThatFitTheScreen) {
   const std::string help = readViewerCommandLine({"--help"}).out;
-  for (const char* option : {"--cells", "--rows N", "--ansi MODE", "-h, --help", "-V, --version"})
+  for (const char* option :
+       {"--cells", "--rows N", "--capture", "--ansi MODE", "-h, --help", "-V, --version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_NE(help.find("quiet"), std::string::npos);
   size_t start = 0;

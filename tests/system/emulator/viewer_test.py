@@ -125,6 +125,22 @@ class Height(unittest.TestCase):
         self.assertEqual(row_text(rows[0]).rstrip(), "line 7")
         self.assertEqual(row_text(rows[998]).rstrip(), "line 1005")
 
+    def test_rows_lost_off_the_top_are_reported(self):
+        # The page that grows with the art says so when the art outgrew it;
+        # a page of --rows N scrolls as asked, and art that fits loses nothing.
+        tall = b"".join(b"line %d\r\n" % n for n in range(1, 1006))
+        result = run(stdin=tall)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr.decode(),
+                         "orvane-ansi: the art is taller than 1000 rows: its first 6 rows "
+                         "scrolled off the page and are not shown\n")
+        for args, data in [((), self.LINES), ((), b"line\r\n" * 999),
+                           (("--rows", "25"), tall), (("--rows=25", "--cells"), self.LINES)]:
+            with self.subTest(args=args, size=len(data)):
+                result = run(*args, stdin=data)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, b"")
+
     def test_any_bytes_are_art(self):
         noise = bytes(range(256)) * 64 + b"\x1b[" + b"9" * 50 + b"\x1b[MF" + b"A" * 10000
         result = run(stdin=noise)
@@ -191,6 +207,47 @@ class EndOfFile(unittest.TestCase):
             for stream in (viewer.stdin, viewer.stdout, viewer.stderr):
                 stream.close()
         self.assertTrue(out.startswith(b"41:07 42:07 20:07"), out[:40])
+
+
+class Capture(unittest.TestCase):
+    """--capture draws a session's bytes whole, as the terminal drew them:
+    an end-of-file byte shows as its glyph and a SAUCE record as text."""
+
+    def test_end_of_file_bytes_and_records_are_drawn(self):
+        # The cell holds the code 26 (row_text keeps it as \x1a); it shows as →.
+        record = sauce_record()
+        for name, data, first_row in [
+                ("text after it", b"AB\x1aCD", "AB\x1aCD" + " " * 75),
+                ("a record after it", b"AB\x1a" + record, "AB\x1aSAUCE00" + "r" * 70),
+                ("a record without one", b"AB" + record, "ABSAUCE00" + "r" * 71)]:
+            with self.subTest(name):
+                rows = cells("--capture", stdin=data)
+                self.assertEqual(row_text(rows[0]), first_row)
+        self.assertTrue(run("--capture", stdin=b"AB\x1aCD").stdout.decode().startswith(
+            "\x1b[0;37;40mAB\u2192CD"))
+
+    def test_a_session_with_an_art_file_in_it(self):
+        # A BBS sends an art file with its trailer, then goes on with its menu.
+        with open(SAMPLE, "rb") as f:
+            art = f.read()
+        session = b"\x1b[2J" + art + b"\x1b[0m\r\nMain menu: \x1b[1;33m(G)\x1b[0moodbye\r\n"
+        whole = [row_text(r).rstrip() for r in cells("--capture", stdin=session)]
+        self.assertTrue(any("SAUCE00" in row for row in whole), whole)
+        self.assertTrue(any(row.startswith("Main menu: (G)oodbye") for row in whole), whole)
+        art_only = [row_text(r).rstrip() for r in cells(stdin=session)]
+        self.assertFalse(any("Main menu" in row for row in art_only), art_only)
+
+    def test_on_the_terminals_screen(self):
+        session = b"".join(b"line %d\r\n" % n for n in range(1, 40)) + b"\x1a" + sauce_record()
+        result = run("--capture", "--rows", "25", "--cells", stdin=session)
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, b"")
+        rows = [row_text([(int(p[0:2], 16), 0) for p in line.split(" ")]).rstrip()
+                for line in result.stdout.decode("ascii").splitlines()]
+        self.assertEqual(len(rows), 25)
+        self.assertEqual(rows[0], "line 17")
+        self.assertEqual(rows[23], "\x1aSAUCE00" + "r" * 72)
+        self.assertEqual(rows[24], "r" * 25 + "\x00" + "r" * 23)  # no comment lines
 
 
 # The sequences the emulator acts on: ESC [, digits and ';', and one of these
