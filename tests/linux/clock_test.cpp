@@ -7,6 +7,28 @@
 #include <cmath>
 
 namespace {
+
+// A whole number of hundredths as near as a float holds it: the float
+// nearest to that number of hundredths, exactly.
+bool wholeHundredths(float seconds) {
+  const double hundredths = std::round(static_cast<double>(seconds) * 100.0);
+  return static_cast<float>(hundredths / 100.0) == seconds;
+}
+
+// The check above can fail: a float between two hundredths is refused, also
+// near midnight, where a float steps by 1/128 s and misses some hundredths.
+TEST(Clock, WholeHundredthsTellsThemFromOtherValues) {
+  const struct {
+    float seconds;
+    bool whole;
+  } cases[] = {
+      {0.0f, true},        {0.01f, true},    {12.34f, true},    {86399.99f, true},
+      {0.005f, false},     {12.345f, false}, {1.0f / 3, false}, {86399.984375f, false},
+      {43200.004f, false}, {0.0001f, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wholeHundredths(c.seconds), c.whole) << c.seconds;
+}
+
 TEST(Clock, TimeTextAndSecondsSinceMidnightAgree) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const float seconds = Clock::secondsSinceMidnight();
@@ -20,9 +42,7 @@ TEST(Clock, TimeTextAndSecondsSinceMidnightAgree) {
     if (static_cast<long>(std::floor(seconds)) != fromText) continue;  // a second went by
     EXPECT_GE(seconds, 0.0f);
     EXPECT_LT(seconds, 86400.0f);
-    // Hundredths: the value is a whole number of them (as near as a float holds it).
-    const double hundredths = static_cast<double>(seconds) * 100.0;
-    EXPECT_NEAR(hundredths, std::round(hundredths), 0.5);
+    EXPECT_TRUE(wholeHundredths(seconds)) << seconds;
     return;
   }
   FAIL() << "the time text never matched the seconds";

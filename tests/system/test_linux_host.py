@@ -51,11 +51,14 @@ class LinuxHost(unittest.TestCase):
                                      "$HOME|", "`id`|", "\"q\"|", "After the command."])
 
     def test_a_command_sees_the_helper_folder_first_on_its_path(self):
-        s = self.start("command", "sh", "-c", "echo PATH=$PATH; echo TERM=$TERM")
-        shown = s.wait_for("After the command.")
+        # The PATH goes to a file, read whole: on the page a long one (a build
+        # folder with a long name) wraps at 80 columns.
+        s = self.start("command", "sh", "-c", 'printf %s "$PATH" > path-seen')
+        s.wait_for("After the command.")
+        seen = s.file("path-seen")
+        self.assertTrue(seen, "the command wrote no PATH")
         helpers = os.path.normpath(os.path.join(os.path.dirname(PROBE), "libexec", "orvane"))
-        path_row = [r for r in shown.split("\n") if r.startswith("PATH=")][0]
-        first = os.path.normpath(path_row[5:].split(":")[0])
+        first = os.path.normpath(seen.split(":")[0])
         self.assertIn(first, (helpers, os.path.normpath(
             os.path.join(os.path.dirname(PROBE), "..", "libexec", "orvane"))))
 
