@@ -1,8 +1,8 @@
-"""The installed package: /usr/bin/orvane --version, man orvane, orvane-ansi
-on a small file, and a short session of /usr/bin/orvane in tmux (the splash
-screen, a key, the terminal with the line open, F6 twice running the helpers
-of /usr/libexec/orvane, F7). Run by tools/package_check.sh once the package
-is installed."""
+"""The installed package: /usr/bin/orvane --version, man orvane, the copyright
+file and the changelog, orvane-ansi on a small file, and a short session of
+/usr/bin/orvane in tmux (the splash screen, a key, the terminal with the line
+open, F6 twice running the helpers of /usr/libexec/orvane, F7). Run by
+tools/package_check.sh once the package is installed."""
 import os
 import subprocess
 import sys
@@ -19,6 +19,21 @@ class InstalledPackage(unittest.TestCase):
                                 capture_output=True, text=True)
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith("Orvane 0.95 Beta\n"), result.stdout)
+
+    def test_the_copyright_and_changelog_name_the_maintainer_of_the_package(self):
+        doc = "/usr/share/doc/orvane"
+        with open(os.path.join(doc, "copyright")) as f:
+            copyright = f.read()
+        self.assertTrue(copyright.startswith("Format: https://www.debian.org/doc/"
+                                             "packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("\nLicense: Expat\n Permission is hereby granted", copyright)
+        maintainer = subprocess.run(["dpkg-query", "-W", "-f=${Maintainer}", "orvane"],
+                                    capture_output=True, text=True, check=True).stdout
+        changelog = subprocess.run(["dpkg-parsechangelog", "-l", os.path.join(doc, "changelog.gz"),
+                                    "-S", "Maintainer"], capture_output=True, text=True,
+                                   check=True).stdout.strip()
+        self.assertEqual(changelog, maintainer)
+        self.assertNotIn("localhost", maintainer)
 
     def test_the_manual_pages(self):
         for name in ("orvane", "orvane-ansi"):

@@ -1,5 +1,6 @@
 """The installation: `cmake --install` into a folder of its own holds the
-programs, the helpers, the manual pages and the README; the installed
+programs, the helpers, the manual pages, the README, the copyright file and
+the changelog; the installed
 orvane runs the helpers of its own prefix; the manual pages format without
 a warning and describe every option the programs' help lists."""
 import os
@@ -26,6 +27,8 @@ TREE = {
     "share/man/man1/orvane.1.gz": False,
     "share/man/man1/orvane-ansi.1.gz": False,
     "share/doc/orvane/README.md": False,
+    "share/doc/orvane/copyright": False,
+    "share/doc/orvane/changelog.gz": False,
 }
 
 
@@ -48,6 +51,35 @@ class Installed(unittest.TestCase):
         self.assertEqual(found, set(TREE))
         for name, program in TREE.items():
             self.assertEqual(os.access(os.path.join(self.prefix, name), os.X_OK), program, name)
+
+    def test_the_copyright_file_carries_the_licence_and_the_changelog_the_version(self):
+        doc = os.path.join(self.prefix, "share/doc/orvane")
+        with open(os.path.join(doc, "copyright")) as f:
+            copyright = f.read()
+        with open(os.path.join(SOURCE, "LICENSE")) as f:
+            licence = f.read()
+        fields = copyright.split("\n\n")
+        self.assertEqual(fields[0].split("\n")[0],
+                         "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/")
+        files = fields[1].split("\n")
+        self.assertEqual(files[0:3], ["Files: *", "Copyright: 2026 The Orvane developers",
+                                      "License: Expat"])
+        self.assertIn("Copyright (c) 2026 The Orvane developers\n", licence)
+        # The licence's terms, each line indented by one blank, " ." between
+        # paragraphs: unfolded they are LICENSE's text word for word.
+        terms = "\n".join("" if line == " ." else line[1:] for line in files[3:]).strip()
+        self.assertTrue(all(line.startswith(" ") for line in files[3:] if line), files)
+        self.assertEqual(terms, licence[licence.index("Permission is hereby granted"):].strip())
+
+        changelog = os.path.join(doc, "changelog.gz")
+        with open(changelog, "rb") as f:
+            self.assertEqual(f.read(8)[4:8], b"\0\0\0\0", "gzip -n: no time stamp")
+        def field(name):
+            return subprocess.run(["dpkg-parsechangelog", "-l", changelog, "-S", name],
+                                  capture_output=True, text=True, check=True).stdout.strip()
+        self.assertEqual(field("Version"), "0.95")
+        self.assertEqual(field("Source"), "orvane")
+        self.assertEqual(field("Maintainer"), "The Orvane developers <developers@orvane.org>")
 
     def test_the_installed_programs_run(self):
         result = subprocess.run([os.path.join(self.prefix, "bin/orvane"), "--version"],
