@@ -17,23 +17,27 @@ class Scrollback;
 
 namespace DisplayEmulator {
 
-// The last three are met in quiet mode only: ESC and intermediate bytes, an
-// operating-system command (ESC ]), and an ESC inside one.
+// The last five are met in quiet mode only: ESC and intermediate bytes, an
+// operating-system command (ESC ]) and an ESC inside one, a device control
+// string, application command, privacy message or start-of-string (ESC P,
+// ESC _, ESC ^, ESC X) and an ESC inside one.
 enum class EscState : int16_t {
   Normal = 0,
   AfterEsc = 1,
   InCsi = 2,
   EscIntermediate = 3,
   InOsc = 4,
-  OscAfterEsc = 5
+  OscAfterEsc = 5,
+  InString = 6,
+  StringAfterEsc = 7
 };
 enum class MusicState : int16_t { None = 0, AfterM = 1, Collecting = 2 };
 
 // A tune longer than this is dropped: a music sequence that never ends must
 // not swallow the line for ever.
 constexpr size_t kMaxMusicText = 4096;
-// An operating-system command longer than this is dropped and the line read
-// as text again, as an endless tune is.
+// An operating-system command or another control string longer than this is
+// dropped and the line read as text again, as an endless tune is.
 constexpr int16_t kMaxOscText = 4096;
 // Ten parameters are stored; the eleventh slot only ever holds its default.
 constexpr int kParamSlots = 11;
@@ -87,9 +91,11 @@ void setMusicEnabled(int16_t value);
 // 0x40-0x7E; it acts on the sequences it knows exactly as faithful mode does
 // (music included) and drops any other (a private prefix such as ?, =, >, an
 // unknown final, a parameter too long to read). It also drops ESC with
-// intermediates and a final 0x30-0x7E (ESC ( B, ESC =, ESC 7) and
-// operating-system commands (ESC ] ... ended by BEL or ESC \, at most
-// kMaxOscText bytes). The mode outlives init(): it is the run's choice.
+// intermediates and a final 0x30-0x7E (ESC ( B, ESC =, ESC 7),
+// operating-system commands (ESC ] ... ended by BEL or ESC \) and the other
+// control strings (ESC P, ESC _, ESC ^, ESC X ... ended by ESC \ alone), each
+// of at most kMaxOscText bytes. Bytes 128-159 are glyphs in both modes. The
+// mode outlives init(): it is the run's choice.
 void setQuietMode(bool quiet);
 // The modes by the names the command lines and ORVANE_ANSI give them:
 // "faithful" is false, "quiet" true; nullopt for any other word.

@@ -13,6 +13,11 @@ bool intermediate(uint8_t code) { return code >= 0x20 && code <= 0x2F; }
 // The final byte of an escape sequence that is not a control sequence.
 bool escapeFinal(uint8_t code) { return code >= 0x30 && code <= 0x7E; }
 bool sequenceFinal(uint8_t code) { return code >= 0x40 && code <= 0x7E; }
+// ESC P (device control), ESC _ (application command), ESC ^ (privacy
+// message) and ESC X (start of string) open a string that only ESC \ ends.
+bool stringIntroducer(uint8_t code) {
+  return code == 'P' || code == '_' || code == '^' || code == 'X';
+}
 
 void endSequence() { theState.escState = EscState::Normal; }
 }  // namespace
@@ -21,6 +26,9 @@ void quietAfterEscape(uint8_t code) {
   State& s = theState;
   if (code == ']') {
     s.escState = EscState::InOsc;
+    s.oscLength = 0;
+  } else if (stringIntroducer(code)) {
+    s.escState = EscState::InString;
     s.oscLength = 0;
   } else if (intermediate(code)) {
     s.escState = EscState::EscIntermediate;
@@ -54,8 +62,20 @@ void quietSequence(uint8_t code) {
         ++s.oscLength;
       }
       return;
+    case EscState::InString:
+      // A bell is part of the string; only ESC \ ends it.
+      if (code == kEscape) {
+        s.escState = EscState::StringAfterEsc;
+      } else if (s.oscLength >= kMaxOscText) {
+        endSequence();
+        handleNormal(code);
+      } else {
+        ++s.oscLength;
+      }
+      return;
     case EscState::OscAfterEsc:
-      // ESC \ ends the command; any other ESC ends it and begins anew.
+    case EscState::StringAfterEsc:
+      // ESC \ ends the string; any other ESC ends it and begins anew.
       if (code == '\\') {
         endSequence();
       } else {
