@@ -36,11 +36,11 @@ Drawing::Drawing(int fixedRows, bool quiet)
   DisplayEmulator::setCursorTracking(0);
   DisplayEmulator::setMusicEnabled(0);
   DisplayEmulator::setQuietMode(quiet);
-  lastRow_ = DisplayEmulator::state().cursorRow;
+  lastRow_ = DisplayEmulator::view().cursorRow;
 }
 
 void Drawing::draw(std::string_view art) {
-  const DisplayEmulator::State& emulator = DisplayEmulator::state();
+  const DisplayEmulator::View& emulator = DisplayEmulator::view();
   int lastRow = lastRow_;
   for (const char byte : art) {
     DisplayEmulator::putChar(static_cast<uint8_t>(byte));

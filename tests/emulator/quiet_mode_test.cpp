@@ -121,7 +121,7 @@ Screen drawn(const Case& c, bool quiet, bool byteByByte, size_t split = 0) {
   }
   std::string row1 = Sim::rowText(0, 1, 1, 20);
   row1.erase(row1.find_last_not_of(' ') + 1);
-  const auto& s = DisplayEmulator::state();
+  const auto& s = DisplayEmulator::screen();
   return {row1, {s.cursorCol, s.cursorRow}, s.attribute};
 }
 
@@ -138,7 +138,7 @@ TEST_P(QuietModeCase, LeavesItsScreenInEachMode) {
     EXPECT_EQ(quiet.row1, c.quiet.row1) << "quiet";
     EXPECT_EQ(quiet.cursor, c.quiet.cursor) << "quiet";
     EXPECT_EQ(quiet.attribute, c.quiet.attribute) << "quiet";
-    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+    EXPECT_TRUE(idle());
   }
 }
 
@@ -160,7 +160,7 @@ TEST_P(ControlStringCase, LeavesItsScreenInEachModeHoweverItIsCut) {
     same(drawn(c, quiet, true), std::string(mode) + ", byte by byte");
     for (size_t k = 1; k < c.bytes.size(); ++k)
       same(drawn(c, quiet, false, k), std::string(mode) + ", split at " + std::to_string(k));
-    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+    EXPECT_TRUE(idle());
   }
 }
 
@@ -217,7 +217,7 @@ TEST_F(EmulatorTest, LeavingQuietModeEndsItsSequences) {
     DisplayEmulator::setQuietMode(false);
     feed("x");
     EXPECT_EQ(text(1, 1, 2), "x ") << open + 1;
-    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+    EXPECT_TRUE(idle());
   }
 }
 
