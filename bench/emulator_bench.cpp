@@ -56,7 +56,7 @@ void BM_EmulatorPutChar(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& art : artFiles)
       for (const char byte : art) DisplayEmulator::putChar(static_cast<uint8_t>(byte));
-    benchmark::DoNotOptimize(DisplayEmulator::state().cursorCell);
+    benchmark::DoNotOptimize(DisplayEmulator::screen().cursorCell);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
 }
@@ -71,7 +71,7 @@ void BM_EmulatorPutString(benchmark::State& state) {
         DisplayEmulator::putString(one);
       }
     }
-    benchmark::DoNotOptimize(DisplayEmulator::state().cursorCell);
+    benchmark::DoNotOptimize(DisplayEmulator::screen().cursorCell);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
 }

@@ -47,7 +47,7 @@ void relay(unsigned char byte) {
 // status line covers.
 void notice(const Text& text) {
   step(kProc, [] {
-    const DisplayEmulator::State& e = DisplayEmulator::state();
+    const DisplayEmulator::View& e = DisplayEmulator::view();
     if (e.cursorCol != e.winLeft || e.cursorRow == 1) DisplayEmulator::putString("\r\n");
   });
   step(kProc, [&] { DisplayEmulator::putString(text + "\r\n"); });

@@ -17,24 +17,12 @@ class Scrollback;
 
 namespace DisplayEmulator {
 
-// The last three are met in quiet mode only: ESC and intermediate bytes, an
-// operating-system command (ESC ]), and an ESC inside one.
-enum class EscState : int16_t {
-  Normal = 0,
-  AfterEsc = 1,
-  InCsi = 2,
-  EscIntermediate = 3,
-  InOsc = 4,
-  OscAfterEsc = 5
-};
-enum class MusicState : int16_t { None = 0, AfterM = 1, Collecting = 2 };
-
 // A tune longer than this is dropped: a music sequence that never ends must
 // not swallow the line for ever.
 constexpr size_t kMaxMusicText = 4096;
-// An operating-system command longer than this is dropped and the line read
-// as text again, as an endless tune is.
-constexpr int16_t kMaxOscText = 4096;
+// An operating-system command or another control string longer than this is
+// dropped and the line read as text again, as an endless tune is.
+constexpr size_t kMaxControlString = 4096;
 // Ten parameters are stored; the eleventh slot only ever holds its default.
 constexpr int kParamSlots = 11;
 constexpr int kStoredParams = 10;
@@ -42,9 +30,16 @@ constexpr int kStoredParams = 10;
 // largest parameter that can be read.
 constexpr int16_t kParamDigitLimit = 199;
 
-struct State {
+// The cursor and the window, absolute screen positions counted from 1: what
+// the terminal loop and the viewer read.
+struct View {
   int16_t cursorCol = 1, cursorRow = 1;
   int16_t winLeft = 1, winTop = 1, winRight = 80, winBottom = 25;
+};
+
+// The rest of the screen model: the saved cursor, the attribute, the page in
+// the video memory and the host facts the emulator keeps.
+struct Screen : View {
   int16_t savedCol = 1, savedRow = 1;
   uint8_t attribute = 7;
   uint8_t colourMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -57,22 +52,12 @@ struct State {
   uint16_t crtcIndexPort = 0x3D4;
   int16_t cursorTracking = -1;
   int16_t musicEnabled = -1;
-  EscState escState = EscState::Normal;
-  MusicState musicState = MusicState::None;
-  int16_t params[kParamSlots] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-  int16_t paramCount = 0;
-  int16_t paramValue = 0;
-  bool paramDigits = false;
-  Text musicText;
-  // Quiet mode: sequences the emulator does not act on are consumed without
-  // a trace instead of being shown; the default is the faithful mode.
-  bool quiet = false;
-  bool foreign = false;  // quiet: the sequence being read is not acted on
-  int16_t oscLength = 0;
 };
 
-// The one emulator of the program.
-State& state();
+// The one emulator of the program, to be read only; the operations below
+// change it.
+const View& view();
+const Screen& screen();
 
 void init();
 void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
@@ -87,9 +72,11 @@ void setMusicEnabled(int16_t value);
 // 0x40-0x7E; it acts on the sequences it knows exactly as faithful mode does
 // (music included) and drops any other (a private prefix such as ?, =, >, an
 // unknown final, a parameter too long to read). It also drops ESC with
-// intermediates and a final 0x30-0x7E (ESC ( B, ESC =, ESC 7) and
-// operating-system commands (ESC ] ... ended by BEL or ESC \, at most
-// kMaxOscText bytes). The mode outlives init(): it is the run's choice.
+// intermediates and a final 0x30-0x7E (ESC ( B, ESC =, ESC 7),
+// operating-system commands (ESC ] ... ended by BEL or ESC \) and the other
+// control strings (ESC P, ESC _, ESC ^, ESC X ... ended by ESC \ alone), each
+// of at most kMaxControlString bytes. Bytes 128-159 are glyphs in both modes.
+// The mode outlives init(): it is the run's choice.
 void setQuietMode(bool quiet);
 // The modes by the names the command lines and ORVANE_ANSI give them:
 // "faithful" is false, "quiet" true; nullopt for any other word.
@@ -103,5 +90,28 @@ void putChar(int16_t code);
 void putString(const Text& text);
 void playMusic(const Text& tune);
 void reportCursor();
+
+// Where the interpreter stands between two bytes. Faithful mode meets the
+// first five only (Escape, then a control sequence, which M may turn into a
+// tune); quiet mode also reads sequences through to their end to drop them.
+enum class ParserState : uint8_t {
+  Ground,              // text and control characters
+  Escape,              // after ESC
+  ControlSequence,     // ESC [ and its parameters
+  MusicIntroducer,     // ESC [ ... M
+  Tune,                // ESC [ ... M F and the tune so far
+  EscapeIntermediate,  // ESC and intermediate bytes 0x20-0x2F
+  IgnoredSequence,     // a control sequence the emulator does not act on
+  Command,             // ESC ] ...: an operating-system command
+  ControlString,       // ESC P, ESC _, ESC ^ or ESC X ...
+  StringEscape,        // an ESC inside a command or control string
+};
+constexpr int kParserStates = 10;
+
+// For the tests and the fuzzer: the interpreter's state, and how much of a
+// tune or of a command or control string it has read.
+ParserState parserState();
+size_t tuneLength();
+size_t controlStringLength();
 
 }  // namespace DisplayEmulator

@@ -1,7 +1,7 @@
 // The two sequences that draw nothing: music (ESC [ M F tune, ended by
 // character 14) and the cursor position report asked for by ESC [ n.
+#include <array>
 #include <string>
-#include <utility>
 
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
@@ -12,14 +12,12 @@
 namespace DisplayEmulator {
 namespace detail {
 namespace {
-constexpr uint8_t kShiftOut = 14, kEscape = 27;
 
-void endMusic() {
-  State& s = theState;
-  s.musicText.clear();
-  s.musicState = MusicState::None;
-  s.escState = EscState::Normal;
-}
+struct Tune {
+  std::array<char, kMaxMusicText> text;
+  size_t length = 0;
+};
+Tune tune;
 
 // The last two digits of a position, with a leading zero below 10.
 std::string twoDigits(int value) {
@@ -28,38 +26,27 @@ std::string twoDigits(int value) {
 }
 }  // namespace
 
-void collectMusic(uint8_t code) {
-  State& s = theState;
-  if (s.musicState == MusicState::AfterM) {
-    if (code == 'F') {
-      s.musicState = MusicState::Collecting;
-      s.musicText.clear();
-    } else {
-      endMusic();
-      handleNormal(code);
-    }
-    return;
-  }
-  if (code == kShiftOut) {
-    // The sequence is over before the tune sounds, so whatever the player
-    // does, the next byte is read as ordinary input.
-    const Text tune = std::move(s.musicText);
-    endMusic();
-    if (s.musicEnabled) playMusic(tune);
-  } else if (code == kEscape) {
-    // Cancelled: nothing is played and the ESC starts a new sequence.
-    endMusic();
-    handleNormal(code);
-  } else if (s.musicText.size() >= kMaxMusicText) {
-    // A tune that never ends: dropped, and the line is read as text again.
-    endMusic();
-    handleNormal(code);
-  } else {
-    s.musicText.push_back(static_cast<char>(code));
-  }
+void beginTune() { tune.length = 0; }
+
+bool addToTune(uint8_t code) {
+  if (tune.length >= tune.text.size()) return false;
+  tune.text[tune.length++] = static_cast<char>(code);
+  return true;
 }
 
+// The sequence is over before the tune sounds, so whatever the player does,
+// the next byte is read as ordinary input.
+void endTune() {
+  const Text played(tune.text.data(), tune.length);
+  tune.length = 0;
+  if (theScreen.musicEnabled) playMusic(played);
+}
+
+void dropTune() { tune.length = 0; }
+
 }  // namespace detail
+
+size_t tuneLength() { return detail::tune.length; }
 
 // The main error trap set at start-up stays in force: a fault in the tune ends
 // the tune, and the error goes on to the trap like any other host error.
@@ -68,7 +55,7 @@ void playMusic(const Text& tune) {
 }
 
 void reportCursor() {
-  const State& s = detail::theState;
+  const Screen& s = detail::theScreen;
   const Text report =
       "\x1b[" + detail::twoDigits(s.cursorRow) + ";" + detail::twoDigits(s.cursorCol) + "R";
   step("reportCursor", [&] { SerialLine::send(report, false); });

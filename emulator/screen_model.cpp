@@ -10,7 +10,7 @@
 namespace DisplayEmulator {
 namespace detail {
 
-State theState;
+Screen theScreen;
 uint8_t* videoBase = nullptr;
 
 namespace {
@@ -32,7 +32,7 @@ int16_t coveredTopRows = 0;
 // The row of the shown page (the one Video::scrollUp moves) that is about to
 // go out of sight, from the window's left to its right column.
 void keepLeavingRow() {
-  const State& s = theState;
+  const Screen& s = theScreen;
   const int row = std::min(s.winTop + coveredTopRows, static_cast<int>(s.winBottom));
   const uint8_t* cells = Video::memory() + Video::shownPageStart() +
                          static_cast<size_t>(row - 1) * Video::columns() * 2 +
@@ -47,7 +47,7 @@ bool pageFits(uint32_t start, uint32_t stride) {
 }  // namespace
 
 void moveCursorTo(int col, int row) {
-  State& s = theState;
+  Screen& s = theScreen;
   s.cursorCol = static_cast<int16_t>(
       std::clamp(col, static_cast<int>(s.winLeft), static_cast<int>(s.winRight)));
   s.cursorRow = static_cast<int16_t>(
@@ -56,7 +56,7 @@ void moveCursorTo(int col, int row) {
 }
 
 void moveHardwareCursor() {
-  State& s = theState;
+  Screen& s = theScreen;
   const uint32_t location = s.cursorCell / 2;
   Video::portWrite(s.crtcIndexPort, kCursorHighIndex);
   Video::portWrite(s.crtcIndexPort + 1, static_cast<uint8_t>(location >> 8));
@@ -65,7 +65,7 @@ void moveHardwareCursor() {
 }
 
 void wrapToNextRow() {
-  State& s = theState;
+  Screen& s = theScreen;
   s.cursorCol = s.winLeft;
   if (++s.cursorRow > s.winBottom) {
     s.cursorRow = s.winBottom;
@@ -76,15 +76,15 @@ void wrapToNextRow() {
 
 }  // namespace detail
 
-using detail::theState;
+using detail::theScreen;
 
-State& state() { return theState; }
+const View& view() { return theScreen; }
+const Screen& screen() { return theScreen; }
 
 void init() {
-  State& s = theState;
+  Screen& s = theScreen;
   s.attribute = 7;
-  s.escState = EscState::Normal;
-  s.musicState = MusicState::None;
+  detail::resetParser();
   s.musicEnabled = -1;
   s.cursorTracking = -1;
   static constexpr uint8_t kColourMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -98,7 +98,7 @@ void init() {
 }
 
 void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom) {
-  State& s = theState;
+  Screen& s = theScreen;
   detail::videoBase = Video::memory();
   const int columns = Video::columns();
   const int rows = Video::rows();
@@ -129,14 +129,14 @@ void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t b
 }
 
 void placeCursor() {
-  State& s = theState;
+  Screen& s = theScreen;
   s.cursorCell = s.pageStart + static_cast<uint32_t>(s.cursorRow - 1) * s.rowStride +
                  static_cast<uint32_t>(s.cursorCol - 1) * 2;
   if (s.cursorTracking) detail::moveHardwareCursor();
 }
 
 void clearWindow() {
-  State& s = theState;
+  Screen& s = theScreen;
   Video::scrollUp(0, s.attribute, s.winTop - 1, s.winLeft - 1, s.winBottom - 1, s.winRight - 1);
   s.cursorCol = s.winLeft;
   s.cursorRow = s.winTop;
@@ -144,16 +144,16 @@ void clearWindow() {
 }
 
 void scrollUp() {
-  const State& s = theState;
+  const Screen& s = theScreen;
   if (detail::keptLines != nullptr) detail::keepLeavingRow();
   Video::scrollUp(1, s.attribute, s.winTop - 1, s.winLeft - 1, s.winBottom - 1, s.winRight - 1);
   // A page with spare rows scrolls by moving in memory.
   detail::videoBase = Video::memory();
 }
 
-void setCursorTracking(int16_t flag) { theState.cursorTracking = flag ? -1 : 0; }
+void setCursorTracking(int16_t flag) { theScreen.cursorTracking = flag ? -1 : 0; }
 
-void setMusicEnabled(int16_t value) { theState.musicEnabled = value; }
+void setMusicEnabled(int16_t value) { theScreen.musicEnabled = value; }
 
 void keepScrolledLines(Scrollback* ring, int16_t coveredRows) {
   detail::keptLines = ring;

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DisplayEmulator::init();
   DisplayEmulator::setMusicEnabled(flags & 0x01 ? 1 : 0);
   DisplayEmulator::setCursorTracking(flags & 0x02 ? 1 : 0);
-  DisplayEmulator::setQuietMode(setup[1] & 0x80);
+  const bool quiet = setup[1] & 0x80;
+  DisplayEmulator::setQuietMode(quiet);
   static Scrollback ring;
   ring.setCapacity(5);
   if (setup[1] & 0x40)
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              static_cast<int16_t>(w.left), static_cast<int16_t>(w.top),
                              static_cast<int16_t>(w.right), static_cast<int16_t>(w.bottom));
 
-  const DisplayEmulator::State& s = DisplayEmulator::state();
+  const DisplayEmulator::Screen& s = DisplayEmulator::screen();
   if (s.winLeft < 1 || s.winTop < 1 || s.winLeft > s.winRight || s.winTop > s.winBottom ||
       s.winRight > Video::columns() || s.winBottom > Video::rows())
     fail("window outside the screen");
@@ -98,9 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail("cursor outside the window");
   if (s.cursorCell != s.pageStart + (s.cursorRow - 1) * s.rowStride + (s.cursorCol - 1) * 2u)
     fail("cursor cell does not match the cursor");
-  if (s.musicText.size() > DisplayEmulator::kMaxMusicText) fail("music text over its bound");
-  if (s.oscLength > DisplayEmulator::kMaxOscText) fail("command length over its bound");
-  if (!s.quiet && s.escState > DisplayEmulator::EscState::InCsi)
+  if (DisplayEmulator::tuneLength() > DisplayEmulator::kMaxMusicText)
+    fail("music text over its bound");
+  if (DisplayEmulator::controlStringLength() > DisplayEmulator::kMaxControlString)
+    fail("command length over its bound");
+  if (!quiet && DisplayEmulator::parserState() > DisplayEmulator::ParserState::Tune)
     fail("a state of quiet mode in faithful mode");
   if (ring.size() > ring.capacity()) fail("scrollback over its capacity");
 

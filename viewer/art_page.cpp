@@ -37,11 +37,11 @@ Drawing::Drawing(int fixedRows, bool quiet)
   DisplayEmulator::setMusicEnabled(0);
   DisplayEmulator::setQuietMode(quiet);
   DisplayEmulator::keepScrolledLines(&scrolledOff_, 0);
-  lastRow_ = DisplayEmulator::state().cursorRow;
+  lastRow_ = DisplayEmulator::view().cursorRow;
 }
 
 void Drawing::draw(std::string_view art) {
-  const DisplayEmulator::State& emulator = DisplayEmulator::state();
+  const DisplayEmulator::View& emulator = DisplayEmulator::view();
   int lastRow = lastRow_;
   for (const char byte : art) {
     DisplayEmulator::putChar(static_cast<uint8_t>(byte));

@@ -120,7 +120,7 @@ TEST_P(OpenLineFails, NoticeInsteadOfBannerAndTheLineIsLeftAlone) {
   // No pauses: the terminal came up as soon as the open gave up.
   EXPECT_LT(Sim::now(), 21 * Sim::kSecond);
   // The notice is shown once, not again by the loop.
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, 1);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OpenLineFails, ::testing::ValuesIn(kFailedOpens),

@@ -49,9 +49,9 @@ TEST_F(StartUp, SplashScreenFrameAndTexts) {
   // Row 25 is not part of the splash screen.
   EXPECT_EQ(Sim::rowText(0, 25), Text(80, ' '));
   // The last line feed left the emulator's cursor on row 25, column 1.
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, 25);
-  EXPECT_EQ(DisplayEmulator::state().cursorCol, 1);
-  EXPECT_EQ(DisplayEmulator::state().cursorTracking, 0);
+  EXPECT_EQ(DisplayEmulator::screen().cursorRow, 25);
+  EXPECT_EQ(DisplayEmulator::screen().cursorCol, 1);
+  EXPECT_EQ(DisplayEmulator::screen().cursorTracking, 0);
   // Only the emulator's own initialisation placed the hardware cursor.
   EXPECT_EQ(Sim::portWrites().size(), 4u);
 }
@@ -149,7 +149,7 @@ TEST_F(StartUp, SplashIsWipedAndTheWindowIsTheWholeScreen) {
   run();
   EXPECT_EQ(Video::shownPage(), 0);
   for (int row = 8; row <= 24; ++row) EXPECT_EQ(Sim::rowText(0, row), Text(80, ' ')) << row;
-  const DisplayEmulator::State& e = DisplayEmulator::state();
+  const DisplayEmulator::Screen& e = DisplayEmulator::screen();
   EXPECT_EQ(e.winLeft, 1);
   EXPECT_EQ(e.winTop, 1);
   EXPECT_EQ(e.winRight, 80);

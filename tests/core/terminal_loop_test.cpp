@@ -123,7 +123,7 @@ TEST_F(TerminalLoop, ReceivedTextGoesToTheEmulatorOneBytePerPass) {
   run();
   EXPECT_TRUE(cellsAre(0, 3, 1, "ab", 0x05));
   EXPECT_TRUE(cellsAre(0, 3, 3, "c", 0x0D));
-  EXPECT_EQ(DisplayEmulator::state().cursorCol, 4);
+  EXPECT_EQ(DisplayEmulator::view().cursorCol, 4);
 }
 
 TEST_F(TerminalLoop, ColoursAndConsoleCursorAfterAPass) {
@@ -172,8 +172,8 @@ TEST_F(TerminalLoop, CarriageReturnGoesToTheWindowsLeftColumn) {
   normalStart();
   Sim::lineBytesAt(at(3), "\n\nabc\r");
   run();
-  EXPECT_EQ(DisplayEmulator::state().cursorCol, 1);
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, 3);
+  EXPECT_EQ(DisplayEmulator::view().cursorCol, 1);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, 3);
 }
 
 TEST_F(TerminalLoop, BackspaceMovesBothCursors) {
@@ -189,14 +189,12 @@ TEST_F(TerminalLoop, BackspaceMovesBothCursors) {
     EXPECT_EQ(Console::cursorRow(), c.expectedRow);
     EXPECT_EQ(Console::cursorColumn(), c.expectedColumn);
   }
-  DisplayEmulator::state().cursorCol = 5;
-  DisplayEmulator::state().cursorRow = 8;
-  DisplayEmulator::placeCursor();
+  for (const char b : std::string("\x1b[8;5H")) DisplayEmulator::putChar(b);
   const std::string before = CoreTest::pageCells(0);
   Sim::lineBytesAt(Sim::now(), "\b");
   terminalPass();
-  EXPECT_EQ(DisplayEmulator::state().cursorCol, 4);
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, 8);
+  EXPECT_EQ(DisplayEmulator::view().cursorCol, 4);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, 8);
   // Nothing is erased.
   EXPECT_EQ(CoreTest::pageCells(0).substr(160), before.substr(160));
 }
@@ -304,7 +302,7 @@ TEST_F(TerminalLoop, ReceiveErrorIsDroppedAndTheByteWaits) {
 TEST_F(TerminalLoop, KeysALineDoesNotTakeAreReportedOnceAndDroppedAtOnce) {
   startThenStep();
   const Text notice = "com1:2400,N,8,1: Device timeout, keys not sent";
-  const int row = DisplayEmulator::state().cursorRow;
+  const int row = DisplayEmulator::view().cursorRow;
   Sim::clearSent();
   Sim::setCts(false);
   // Type-ahead: the first key waits its second and times out; the keys
@@ -314,10 +312,10 @@ TEST_F(TerminalLoop, KeysALineDoesNotTakeAreReportedOnceAndDroppedAtOnce) {
   const Sim::Micros typed = Sim::now();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(terminalPass(), Screen::TerminalLoop);
   EXPECT_TRUE(cellsAre(0, row + 1, 1, notice));
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, row + 2);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, row + 2);
   EXPECT_EQ(terminalPass(), Screen::Quit);
   EXPECT_EQ(Sim::now(), typed + Sim::kSecond);
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, row + 2);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, row + 2);
   EXPECT_TRUE(Sim::sentText().empty());
   EXPECT_TRUE(Sim::untrappedReport().empty());
   // The line takes keys again, then stops again: told again.
@@ -343,14 +341,14 @@ TEST_F(TerminalLoop, LineThatGoesAwayIsReportedOnceAndLeftAlone) {
   startThenStep();
   // The device goes away: the host closes the line.
   SerialLine::close();
-  const int row = DisplayEmulator::state().cursorRow;
+  const int row = DisplayEmulator::view().cursorRow;
   Sim::clearSent();
   Sim::keysAt(Sim::now(), "ab");
   terminalPass();
   EXPECT_TRUE(cellsAre(0, row + 1, 1, "com1:2400,N,8,1: Device I/O error"));
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, row + 2);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, row + 2);
   terminalPass();
-  EXPECT_EQ(DisplayEmulator::state().cursorRow, row + 2);
+  EXPECT_EQ(DisplayEmulator::view().cursorRow, row + 2);
   EXPECT_TRUE(Sim::sentText().empty());
   EXPECT_EQ(Sim::keysPending(), 0);
   Sim::functionKeyAt(Sim::now(), 1);

@@ -22,7 +22,10 @@ class EmulatorTest : public ::testing::Test {
     DisplayEmulator::setQuietMode(false);  // the mode outlives init
   }
 
-  static DisplayEmulator::State& emu() { return DisplayEmulator::state(); }
+  static const DisplayEmulator::Screen& emu() { return DisplayEmulator::screen(); }
+  static bool idle() {
+    return DisplayEmulator::parserState() == DisplayEmulator::ParserState::Ground;
+  }
   static void feed(const std::string& bytes) { DisplayEmulator::putString(bytes); }
   static void window(int left, int top, int right, int bottom, int page = -1) {
     DisplayEmulator::setWindow(static_cast<int16_t>(page), static_cast<int16_t>(left),
@@ -41,6 +44,6 @@ class EmulatorTest : public ::testing::Test {
 };
 
 // Cursor as (column, row), for readable expectations.
-inline std::pair<int, int> cursorOf(const DisplayEmulator::State& s) {
+inline std::pair<int, int> cursorOf(const DisplayEmulator::View& s) {
   return {s.cursorCol, s.cursorRow};
 }

@@ -183,7 +183,7 @@ TEST_P(InterpreterCase, EndsAsExpected) {
   const auto& s = emu();
   EXPECT_EQ(cursorOf(s), Pair(c.col, c.row));
   EXPECT_EQ(s.attribute, c.attribute);
-  EXPECT_EQ(s.escState, DisplayEmulator::EscState::Normal);
+  EXPECT_TRUE(idle());
   EXPECT_EQ(s.cursorCell, (s.cursorRow - 1) * 160u + (s.cursorCol - 1) * 2u);
   for (const RowCheck& r : c.rows)
     EXPECT_EQ(text(r.row, r.from, r.from + static_cast<int>(r.text.size()) - 1), r.text)

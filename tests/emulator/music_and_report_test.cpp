@@ -9,9 +9,8 @@
 namespace {
 
 using Pair = std::pair<int, int>;
-using DisplayEmulator::EscState;
 using DisplayEmulator::kMaxMusicText;
-using DisplayEmulator::MusicState;
+using DisplayEmulator::ParserState;
 
 std::vector<std::string> tunes() {
   std::vector<std::string> out;
@@ -39,9 +38,8 @@ class MusicTest : public EmulatorTest {
     feed("ab\x1b[3;4H");
   }
   static void expectIdle() {
-    EXPECT_EQ(emu().escState, EscState::Normal);
-    EXPECT_EQ(emu().musicState, MusicState::None);
-    EXPECT_TRUE(emu().musicText.empty());
+    EXPECT_TRUE(idle());
+    EXPECT_EQ(DisplayEmulator::tuneLength(), 0u);
   }
 };
 
@@ -101,8 +99,8 @@ TEST_F(MusicTest, EscapeCancelsTheTuneAndStartsASequence) {
 // it is handled as ordinary input, and so is everything after it.
 TEST_F(MusicTest, EndlessTuneIsDroppedAtTheBound) {
   feed("\x1b[MF" + std::string(kMaxMusicText, 'C'));
-  EXPECT_EQ(emu().musicText.size(), kMaxMusicText);
-  EXPECT_EQ(emu().musicState, MusicState::Collecting);
+  EXPECT_EQ(DisplayEmulator::tuneLength(), kMaxMusicText);
+  EXPECT_EQ(DisplayEmulator::parserState(), ParserState::Tune);
   feed("X\x1b[1;31mY");
   EXPECT_TRUE(tunes().empty());
   expectIdle();

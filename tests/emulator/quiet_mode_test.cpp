@@ -77,18 +77,51 @@ const std::vector<Case> kCases = {
      {"  x", {4, 1}}},
 };
 
-Screen drawn(const Case& c, bool quiet, bool byteByByte) {
+// Device control strings (ESC P), application program commands (ESC _),
+// privacy messages (ESC ^) and start-of-string (ESC X): quiet mode reads each
+// to its string terminator ESC \ and drops it whole.
+const std::vector<Case> kStringCases = {
+    {"status request", "A\x1bP1$r0m\x1b\\B", {"AP1$r0m\\B", {10, 1}}, {"AB", {3, 1}}},
+    {"application command", "\x1b_Ga=q;AAAA\x1b\\x", {"_Ga=q;AAAA\\x", {13, 1}}, {"x", {2, 1}}},
+    {"privacy message", "\x1b^note\x1b\\x", {"^note\\x", {8, 1}}, {"x", {2, 1}}},
+    {"start of string", "\x1bXtext\x1b\\x", {"Xtext\\x", {8, 1}}, {"x", {2, 1}}},
+    {"controls are part of the string",
+     "\x1bPq#0\r\n#1\a;\x1b\\x",
+     {"Pq#0", {6, 2}},
+     {"x", {2, 1}}},
+    {"a string cut by another sequence",
+     "\x1bPq\x1b[1;31mx",
+     {"Pqx", {4, 1}, 0x0C},
+     {"x", {2, 1}, 0x0C}},
+    {"a second ESC inside a string starts anew",
+     "\x1b_a\x1b\x1b[2Cx",
+     {"_a  x", {6, 1}},
+     {"  x", {4, 1}}},
+    {"a string of exactly its bound",
+     "\x1bP" + std::string(4096, 'a') + "\x1b\\x",
+     {std::string(20, 'a'), {20, 25}},
+     {"x", {2, 1}}},
+    {"a string over its bound",
+     "\x1bP" + std::string(4096, 'a') + "bc",
+     {std::string(20, 'a'), {20, 25}},
+     {"bc", {3, 1}}},
+    {"eight-bit bytes stay glyphs", "\x90q\x9cx", {"\x90q\x9cx", {5, 1}}, {"\x90q\x9cx", {5, 1}}},
+};
+
+// Fed whole (split 0), or in two texts cut before byte `split`.
+Screen drawn(const Case& c, bool quiet, bool byteByByte, size_t split = 0) {
   Sim::reset();
   DisplayEmulator::init();
   DisplayEmulator::setQuietMode(quiet);
   if (byteByByte) {
     for (const char b : c.bytes) DisplayEmulator::putChar(static_cast<uint8_t>(b));
   } else {
-    DisplayEmulator::putString(c.bytes);
+    DisplayEmulator::putString(c.bytes.substr(0, split));
+    DisplayEmulator::putString(c.bytes.substr(split));
   }
   std::string row1 = Sim::rowText(0, 1, 1, 20);
   row1.erase(row1.find_last_not_of(' ') + 1);
-  const auto& s = DisplayEmulator::state();
+  const auto& s = DisplayEmulator::screen();
   return {row1, {s.cursorCol, s.cursorRow}, s.attribute};
 }
 
@@ -105,11 +138,44 @@ TEST_P(QuietModeCase, LeavesItsScreenInEachMode) {
     EXPECT_EQ(quiet.row1, c.quiet.row1) << "quiet";
     EXPECT_EQ(quiet.cursor, c.quiet.cursor) << "quiet";
     EXPECT_EQ(quiet.attribute, c.quiet.attribute) << "quiet";
-    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+    EXPECT_TRUE(idle());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, QuietModeCase, ::testing::ValuesIn(kCases), ParamNames::FromName());
+
+class ControlStringCase : public EmulatorTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ControlStringCase, LeavesItsScreenInEachModeHoweverItIsCut) {
+  const Case& c = GetParam();
+  for (const bool quiet : {false, true}) {
+    const Screen& expected = quiet ? c.quiet : c.faithful;
+    const auto same = [&](const Screen& got, const std::string& how) {
+      EXPECT_EQ(got.row1, expected.row1) << how;
+      EXPECT_EQ(got.cursor, expected.cursor) << how;
+      EXPECT_EQ(got.attribute, expected.attribute) << how;
+    };
+    const char* mode = quiet ? "quiet" : "faithful";
+    same(drawn(c, quiet, false), std::string(mode) + ", whole");
+    same(drawn(c, quiet, true), std::string(mode) + ", byte by byte");
+    for (size_t k = 1; k < c.bytes.size(); ++k)
+      same(drawn(c, quiet, false, k), std::string(mode) + ", split at " + std::to_string(k));
+    EXPECT_TRUE(idle());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ControlStringCase, ::testing::ValuesIn(kStringCases),
+                         ParamNames::FromName());
+
+// A bell inside a string is part of it: quiet mode sounds nothing for it.
+TEST_F(EmulatorTest, QuietModeSoundsNoBellInsideAString) {
+  for (const bool quiet : {false, true}) {
+    fresh();
+    DisplayEmulator::setQuietMode(quiet);
+    feed("\x1bPa\ab\x1b\\");
+    EXPECT_EQ(Sim::tones().size(), quiet ? 0u : 1u) << quiet;
+  }
+}
 
 // Music, the cursor report and the line's other sequences keep working.
 TEST_F(EmulatorTest, QuietModeKeepsMusicAndTheCursorReport) {
@@ -144,14 +210,14 @@ TEST_F(EmulatorTest, QuietModeOutlivesInit) {
 // Switching modes inside a sequence only quiet mode reads leaves no state
 // faithful mode cannot read.
 TEST_F(EmulatorTest, LeavingQuietModeEndsItsSequences) {
-  for (const char* open : {"\x1b]0;title", "\x1b(", "\x1b]0;t\x1b"}) {
+  for (const char* open : {"\x1b]0;title", "\x1b(", "\x1b]0;t\x1b", "\x1bPq", "\x1b_a\x1b"}) {
     fresh();
     DisplayEmulator::setQuietMode(true);
     feed(open);
     DisplayEmulator::setQuietMode(false);
     feed("x");
     EXPECT_EQ(text(1, 1, 2), "x ") << open + 1;
-    EXPECT_EQ(emu().escState, DisplayEmulator::EscState::Normal);
+    EXPECT_TRUE(idle());
   }
 }
 

@@ -11,8 +11,7 @@ using Pair = std::pair<int, int>;
 TEST_F(EmulatorTest, InitSelectsTheWholeShownScreen) {
   const auto& s = emu();
   EXPECT_EQ(s.attribute, 7);
-  EXPECT_EQ(s.escState, DisplayEmulator::EscState::Normal);
-  EXPECT_EQ(s.musicState, DisplayEmulator::MusicState::None);
+  EXPECT_TRUE(idle());
   EXPECT_EQ(s.musicEnabled, -1);
   EXPECT_EQ(s.cursorTracking, -1);
   EXPECT_FALSE(s.monochrome);
@@ -157,7 +156,8 @@ TEST_F(EmulatorTest, ClearWindowBlanksOnlyTheWindowAndKeepsTheSavedCursor) {
   fillPage('x');
   window(10, 5, 40, 20);
   feed("\x1b[3;4H\x1b[s\x1b[5;6H");
-  emu().attribute = 0x1F;
+  feed("\x1b[1;37;44m");
+  ASSERT_EQ(emu().attribute, 0x1F);
   DisplayEmulator::clearWindow();
   EXPECT_EQ(cursorOf(emu()), Pair(10, 5));
   EXPECT_EQ(emu().savedCol, 13);
@@ -177,7 +177,8 @@ TEST_F(EmulatorTest, ScrollUpMovesTheWindowOnlyAndLeavesTheCursor) {
   feed(
       "\x1b[H"
       "top\r\nsecond");
-  emu().attribute = 0x40;
+  feed("\x1b[30;41m");
+  ASSERT_EQ(emu().attribute, 0x40);
   const auto cursor = cursorOf(emu());
   const uint32_t cell = emu().cursorCell;
   DisplayEmulator::scrollUp();

@@ -375,8 +375,8 @@ TEST_F(DirectoryScreen, DiallingAndLeaving) {
     // Back in the terminal, on a cleared page.
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(Sim::rowText(0, row), Text(80, ' ')) << row;
     EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |"));
-    EXPECT_EQ(DisplayEmulator::state().cursorRow, 1);
-    EXPECT_EQ(DisplayEmulator::state().cursorCol, 1);
+    EXPECT_EQ(DisplayEmulator::view().cursorRow, 1);
+    EXPECT_EQ(DisplayEmulator::view().cursorCol, 1);
   }
 }
 

@@ -53,16 +53,16 @@ std::string keptText(size_t index) {
 // What the terminal looks like: page 0's cells, both cursors, the colours.
 struct Terminal {
   std::string cells;
-  DisplayEmulator::State emulator;
+  DisplayEmulator::Screen emulator;
   int row, column, foreground, background, page;
 
   static Terminal now() {
-    return {CoreTest::pageCells(0),  DisplayEmulator::state(), Console::cursorRow(),
-            Console::cursorColumn(), Console::foreground(),    Console::background(),
+    return {CoreTest::pageCells(0),  DisplayEmulator::screen(), Console::cursorRow(),
+            Console::cursorColumn(), Console::foreground(),     Console::background(),
             Video::shownPage()};
   }
   bool operator==(const Terminal& o) const {
-    const DisplayEmulator::State &a = emulator, &b = o.emulator;
+    const DisplayEmulator::Screen &a = emulator, &b = o.emulator;
     return cells == o.cells && a.cursorCol == b.cursorCol && a.cursorRow == b.cursorRow &&
            a.savedCol == b.savedCol && a.savedRow == b.savedRow && a.attribute == b.attribute &&
            a.cursorCell == b.cursorCell && row == o.row && column == o.column &&
