@@ -210,15 +210,19 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
   const int64_t confirmMs = static_cast<int64_t>(limits.confirmSeconds) * 1000;
   ReceiveProgress received;
   SendProgress sent(limits.uploadSize, limits.blockLength);
-  int64_t lastData = nowMs();      // the receiver's last new file data, or the start
-  bool lastBlockOut = false;       // the sender is on the file's last block
-  bool lastBlockGone = false;      // and all it wrote up to then has left the line
-  int64_t lastExchange = nowMs();  // the last byte from the line, or lastBlockGone's moment
+  int64_t lastData = nowMs();  // the receiver's last new file data, or the start
+  bool lastBlockOut = false;   // the sender is on the file's last block
+  // Since then, or since the line's last byte, the time with nothing to
+  // send: the wait for an answer. Bytes still going out (the last block on a
+  // slow line, or the sender's repeats of it) only hold it up.
+  int64_t unanswered = 0;
+  int64_t lastTick = nowMs();
+  bool sending = false;
   auto readProgress = [&](const std::string& message) {
     if (stallMs > 0 && received.newData(message)) lastData = nowMs();
     if (confirmMs > 0 && !lastBlockOut && sent.onLastBlock(message)) {
       lastBlockOut = true;
-      lastExchange = nowMs();
+      unanswered = 0;
     }
   };
   Pending forProgram, forLine;
@@ -240,18 +244,20 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
     if (!programDone && forLine.roomLeft()) fds[1].events |= POLLIN;
     const bool watching = !programDone && !stopper.stopping();
     const bool watchStall = watching && stallMs > 0;
-    // The wait for an answer starts once the last of the file has left; the
-    // sender's own repeats of its last block later on are no answer.
-    if (lastBlockOut && !lastBlockGone) {
-      lastBlockGone = forLine.empty() && unsentOnLine(lineFd) == 0;
-      lastExchange = nowMs();
-    }
     const bool watchConfirm = watching && lastBlockOut && confirmMs > 0;
+    if (watchConfirm) {
+      const int64_t now = nowMs();
+      if (!sending) unanswered += now - lastTick;
+      lastTick = now;
+      sending = !forLine.empty() || unsentOnLine(lineFd) > 0;
+      if (unanswered >= confirmMs) stopper.stop(outcome.unconfirmed);
+    } else {
+      lastTick = nowMs();
+    }
     const int64_t stallLeft = watchStall ? std::max<int64_t>(0, lastData + stallMs - nowMs()) : -1;
     const int64_t confirmLeft = !watchConfirm ? -1
-                                : !lastBlockGone
-                                    ? kSendingCheckMs
-                                    : std::max<int64_t>(0, lastExchange + confirmMs - nowMs());
+                                : sending     ? kSendingCheckMs
+                                              : std::max<int64_t>(0, confirmMs - unanswered);
     const int timeout = earliest({stallLeft, confirmLeft, stopper.due()});
     if (poll(fds, 5, timeout) < 0 && errno != EINTR) break;
     if (fds[4].revents & POLLIN) Signals::drain();
@@ -274,7 +280,7 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
         ssize_t n = read(lineFd, buffer, sizeof buffer);
         if (n > 0) {
           forProgram.add(buffer, static_cast<size_t>(n));
-          lastExchange = nowMs();
+          unanswered = 0;
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
           lineDown = true;
         }
@@ -286,8 +292,6 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
       if (lineDown && !programDone) stopper.stop(outcome.lineLost);
     }
     if (watchStall && nowMs() - lastData >= stallMs) stopper.stop(outcome.stalled);
-    if (watchConfirm && lastBlockGone && nowMs() - lastExchange >= confirmMs)
-      stopper.stop(outcome.unconfirmed);
     if (!programDone) stopper.enforce();
   }
   // What it wrote last, before it ended.

@@ -34,6 +34,7 @@ orvane_python_tests(menus_system menus_orvane_test.py
   CLASS Menus SKIPPABLE
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>"
   CASES test_ymodem_download_through_the_menu
+        test_downloads_land_in_the_download_path
         test_xmodem_1k_upload_through_the_menu
         test_help_screen_and_display_mode
         test_configuration_saved_and_applied)
