@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -13,10 +14,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "helpers/pcz_signals.h"
 #include "helpers/progress_text.h"
+#include "helpers/transfer_progress.h"
 
 namespace Pcz {
 namespace {
@@ -24,6 +28,8 @@ namespace {
 constexpr size_t kBufferLimit = 64 * 1024;
 // How long a program asked to stop may take before it is killed.
 constexpr int64_t kStopGraceMs = 2000;
+// How often the line is asked whether it has sent what it took.
+constexpr int64_t kSendingCheckMs = 100;
 
 int64_t nowMs() {
   timespec t{};
@@ -75,14 +81,16 @@ void makeRaw(int fd) {
   tcsetattr(fd, TCSANOW, &t);
 }
 
-// What the program has written on its stderr, one write at a time.
-// False once it has closed it.
-bool showProgress(int fd) {
+// What the program has written on its stderr, one write at a time, shown
+// and handed to `read`. False once it has closed it.
+bool showProgress(int fd, const std::function<void(const std::string&)>& read) {
   char message[16 * 1024];
   for (;;) {
     const ssize_t n = recv(fd, message, sizeof message, MSG_DONTWAIT);
     if (n > 0) {
-      Pending shown{shownProgress(std::string(message, static_cast<size_t>(n)))};
+      const std::string text(message, static_cast<size_t>(n));
+      read(text);
+      Pending shown{shownProgress(text)};
       // When the terminal has gone, nobody is there to read it.
       shown.flushTo(STDOUT_FILENO);
     } else if (n < 0 && errno == EINTR) {
@@ -139,10 +147,18 @@ class Stopper {
   bool killed_ = false;
 };
 
-int earliest(int64_t a, int64_t b) {
-  if (a < 0) return static_cast<int>(std::min<int64_t>(b, 1 << 30));
-  if (b < 0) return static_cast<int>(std::min<int64_t>(a, 1 << 30));
-  return static_cast<int>(std::min(a, b));
+// Milliseconds until the first of the times due (-1: never).
+int earliest(std::initializer_list<int64_t> due) {
+  int64_t first = 1 << 30;
+  for (int64_t d : due)
+    if (d >= 0) first = std::min(first, d);
+  return static_cast<int>(first);
+}
+
+// Bytes the line has taken but not sent yet; 0 where it cannot say.
+int unsentOnLine(int lineFd) {
+  int queued = 0;
+  return ioctl(lineFd, TIOCOUTQ, &queued) == 0 ? queued : 0;
 }
 
 }  // namespace
@@ -190,8 +206,25 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
 
   Stopper stopper(child);
   if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
-  const int64_t silenceMs = static_cast<int64_t>(limits.silenceSeconds) * 1000;
-  int64_t lastFromLine = nowMs();
+  const int64_t stallMs = static_cast<int64_t>(limits.stallSeconds) * 1000;
+  const int64_t confirmMs = static_cast<int64_t>(limits.confirmSeconds) * 1000;
+  ReceiveProgress received;
+  SendProgress sent(limits.uploadSize, limits.blockLength);
+  int64_t lastData = nowMs();  // the receiver's last new file data, or the start
+  bool lastBlockOut = false;   // the sender is on the file's last block
+  // Since then, or since the line's last byte, the time with nothing to
+  // send: the wait for an answer. Bytes still going out (the last block on a
+  // slow line, or the sender's repeats of it) only hold it up.
+  int64_t unanswered = 0;
+  int64_t lastTick = nowMs();
+  bool sending = false;
+  auto readProgress = [&](const std::string& message) {
+    if (stallMs > 0 && received.newData(message)) lastData = nowMs();
+    if (confirmMs > 0 && !lastBlockOut && sent.onLastBlock(message)) {
+      lastBlockOut = true;
+      unanswered = 0;
+    }
+  };
   Pending forProgram, forLine;
   bool programDone = false;  // the program closed its output: it has ended
   bool inputClosed = false;  // the program no longer reads
@@ -209,14 +242,28 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
       if (!forLine.empty()) fds[0].events |= POLLOUT;
     }
     if (!programDone && forLine.roomLeft()) fds[1].events |= POLLIN;
-    const bool watchSilence = silenceMs > 0 && !programDone && !stopper.stopping();
-    const int64_t silenceLeft =
-        watchSilence ? std::max<int64_t>(0, lastFromLine + silenceMs - nowMs()) : -1;
-    const int timeout = earliest(silenceLeft, stopper.due());
+    const bool watching = !programDone && !stopper.stopping();
+    const bool watchStall = watching && stallMs > 0;
+    const bool watchConfirm = watching && lastBlockOut && confirmMs > 0;
+    if (watchConfirm) {
+      const int64_t now = nowMs();
+      if (!sending) unanswered += now - lastTick;
+      lastTick = now;
+      sending = !forLine.empty() || unsentOnLine(lineFd) > 0;
+      if (unanswered >= confirmMs) stopper.stop(outcome.unconfirmed);
+    } else {
+      lastTick = nowMs();
+    }
+    const int64_t stallLeft = watchStall ? std::max<int64_t>(0, lastData + stallMs - nowMs()) : -1;
+    const int64_t confirmLeft = !watchConfirm ? -1
+                                : sending     ? kSendingCheckMs
+                                              : std::max<int64_t>(0, confirmMs - unanswered);
+    const int timeout = earliest({stallLeft, confirmLeft, stopper.due()});
     if (poll(fds, 5, timeout) < 0 && errno != EINTR) break;
     if (fds[4].revents & POLLIN) Signals::drain();
     if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
-    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR)) progressOpen = showProgress(progressFd);
+    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR))
+      progressOpen = showProgress(progressFd, readProgress);
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(fromFd, buffer, sizeof buffer);
       if (n > 0) {
@@ -233,7 +280,7 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
         ssize_t n = read(lineFd, buffer, sizeof buffer);
         if (n > 0) {
           forProgram.add(buffer, static_cast<size_t>(n));
-          lastFromLine = nowMs();
+          unanswered = 0;
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
           lineDown = true;
         }
@@ -244,11 +291,11 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
       // Without a line the program would only wait for its timeouts.
       if (lineDown && !programDone) stopper.stop(outcome.lineLost);
     }
-    if (watchSilence && nowMs() - lastFromLine >= silenceMs) stopper.stop(outcome.farEndSilent);
+    if (watchStall && nowMs() - lastData >= stallMs) stopper.stop(outcome.stalled);
     if (!programDone) stopper.enforce();
   }
   // What it wrote last, before it ended.
-  if (progressOpen) showProgress(progressFd);
+  if (progressOpen) showProgress(progressFd, readProgress);
   closeAll();
   if (savedFlags >= 0) fcntl(lineFd, F_SETFL, savedFlags);
   if (lineIsTty) {

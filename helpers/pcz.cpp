@@ -6,16 +6,21 @@
 // The line is file descriptor ORVANE_LINE_FD (3 when unset); the terminal
 // names the open port in ORVANE_LINE_PORT ("com1" or "com2").
 //
-// A download whose sender has gone is ended after ORVANE_PCZ_SILENCE seconds
-// (25 when unset) with nothing from the line, and what arrived of the file
-// is kept as "name.part". On SIGTERM or SIGHUP (the terminal is ending) pcz
-// ends lrzsz and itself at once.
+// Downloads land in the folder the terminal names in ORVANE_DOWNLOAD_PATH
+// (helpers/download_folder.h). A download that received no new file data
+// for ORVANE_PCZ_SILENCE seconds (25 when unset) has lost its sender, even
+// when the line still talks, and ends; what arrived of the file is kept as
+// "name.part". An upload whose file has gone out to its end but has no
+// answer for ORVANE_PCZ_CONFIRM seconds (30 when unset) ends unconfirmed.
+// On SIGTERM or SIGHUP (the terminal is ending) pcz ends lrzsz and itself at
+// once.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "helpers/download_folder.h"
 #include "helpers/line_relay.h"
 #include "helpers/pcz_plan.h"
 #include "helpers/pcz_signals.h"
@@ -33,7 +39,9 @@ namespace {
 
 constexpr int kStatusFailed = 1;
 constexpr int kStatusUsage = 2;
-constexpr int kDefaultSilence = 25;  // seconds; lrzsz then ends well within 30
+// Seconds; the limits on a transfer's progress (helpers/line_relay.h).
+constexpr int kDefaultStall = 25;  // lrzsz then ends well within 30
+constexpr int kDefaultConfirm = 30;
 
 // Output goes to the terminal's screen as teletype text: every line ends in
 // CR LF so it starts in column 1 whatever the receiver does with a bare LF.
@@ -104,34 +112,44 @@ std::string findProgram(const std::vector<std::string>& names) {
 
 // A file to send must be one the sender can read; lrzsz would say so too,
 // but only after waking the far end.
-bool readableFile(const std::string& name, std::string& why) {
+// Its size when it is; -1 otherwise.
+int64_t readableFileSize(const std::string& name, std::string& why) {
   int fd = open(name.c_str(), O_RDONLY);
   if (fd < 0) {
     why = std::strerror(errno);
-    return false;
+    return -1;
   }
   struct stat st {};
   const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   close(fd);
   if (!regular) why = "not a file";
-  return regular;
+  return regular ? st.st_size : -1;
 }
 
-// Seconds of silence from the line that end a download: ORVANE_PCZ_SILENCE
-// when it is a number from 1 to 3600, otherwise the default.
-int silenceLimit() {
-  const char* text = std::getenv("ORVANE_PCZ_SILENCE");
+// A limit in seconds: the variable's value when it is a number from 1 to
+// 3600, otherwise the default, which a slow line raises to the time one
+// 1 KiB block with its framing takes (37 s at 300 bit/s): lrzsz reports
+// progress a block at a time.
+int secondsLimit(const char* variable, int fallback, int speed) {
+  const char* text = std::getenv(variable);
   const std::optional<int> seconds = fourDigitNumber(text ? text : "");
-  return seconds && *seconds >= 1 && *seconds <= 3600 ? *seconds : kDefaultSilence;
+  if (seconds && *seconds >= 1 && *seconds <= 3600) return *seconds;
+  constexpr int kBlockBits = 1100 * 10;
+  return std::max(fallback, (kBlockBits + speed - 1) / speed);
 }
 
 // Why the transfer failed, as the user would put it; "" when it did not.
-std::string failure(const Pcz::RunOutcome& run, int silence) {
+std::string failure(const Pcz::RunOutcome& run, const Pcz::RunLimits& limits) {
   if (run.terminalEnded) return "the terminal was closed";
   if (run.status == -1) return "the transfer program could not be started";
   if (run.lineLost) return "the line was lost";
-  if (run.farEndSilent) {
-    return "the far end stopped answering (nothing came for " + std::to_string(silence) + " s)";
+  if (run.stalled) {
+    return "the far end stopped sending (no new data for " + std::to_string(limits.stallSeconds) +
+           " s)";
+  }
+  if (run.unconfirmed) {
+    return "the whole file was sent; the receiver did not confirm (no answer for " +
+           std::to_string(limits.confirmSeconds) + " s)";
   }
   const int status = run.status;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return "";
@@ -175,7 +193,7 @@ int main(int argc, char** argv) {
     return kStatusUsage;
   }
   std::string why;
-  const std::optional<Pcz::Plan> plan = Pcz::makePlan(args, port, why);
+  std::optional<Pcz::Plan> plan = Pcz::makePlan(args, port, why);
   if (!plan) return usage(why);
 
   const int lineFd = lineDescriptor();
@@ -183,10 +201,22 @@ int main(int argc, char** argv) {
     say("pcz: the serial line is not available");
     return kStatusUsage;
   }
-  const std::string shownFile = Pcz::safeName(plan->file);
-  if (plan->upload && !readableFile(plan->file, why)) {
-    return failBeforeStart("cannot send " + shownFile + ": " + why);
+  int64_t uploadSize = 0;
+  if (plan->upload && (uploadSize = readableFileSize(plan->file, why)) < 0) {
+    return failBeforeStart("cannot send " + Pcz::safeName(plan->file) + ": " + why);
   }
+  Pcz::DownloadFolder into;
+  if (!plan->upload) {
+    const char* pathText = std::getenv("ORVANE_DOWNLOAD_PATH");
+    const std::string path = pathText ? pathText : "";
+    into = Pcz::downloadFolder(path);
+    if (!into.problem.empty()) {
+      return failBeforeStart("the download folder " + Pcz::safeName(path) + " " + into.problem +
+                             " (the download path of the configuration menu)");
+    }
+    if (plan->userNamesFile) plan->file = Pcz::namedDownloadFile(plan->file, into.folder);
+  }
+  const std::string shownFile = Pcz::safeName(plan->file);
   const std::string program = findProgram(plan->programs);
   if (program.empty()) {
     return failBeforeStart(plan->programs[0] + " is not installed (the lrzsz package)");
@@ -205,23 +235,40 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Zmodem and Ymodem senders name the files; they land in the download
+  // folder, or in the current one.
+  const bool senderNames = !plan->upload && plan->file.empty();
+  if (senderNames && !into.folder.empty() && chdir(into.folder.c_str()) != 0) {
+    return failBeforeStart("cannot use the download folder " + Pcz::safeName(into.folder) + ": " +
+                           std::strerror(errno));
+  }
   const std::string what = plan->protocol + (plan->upload ? " upload" : " download");
   const std::string ofFile = plan->file.empty() ? "" : " of " + shownFile;
-  say("pcz: " + what + ofFile + " on " + port + " at " + args[1] + " bps");
-  // Zmodem and Ymodem senders name the files; they land in the current folder.
-  const bool senderNames = !plan->upload && plan->file.empty();
+  const std::string intoFolder =
+      senderNames && !into.folder.empty() ? " into " + Pcz::safeName(into.folder) : "";
+  say("pcz: " + what + ofFile + " on " + port + " at " + args[1] + " bps" + intoFolder);
   const std::set<std::string> before =
       senderNames ? Pcz::folderNames(".") : std::set<std::string>{};
   std::vector<std::string> programArgs = {plan->programs[0]};
   programArgs.insert(programArgs.end(), plan->arguments.begin(), plan->arguments.end());
   if (namedReceive) programArgs.back() = incoming;
   // A sender that has gone leaves a receiver waiting for ever; a receiver
-  // may rightly stay silent while a file streams to it.
+  // may rightly stay silent while a file streams to it, but not once the
+  // file is through.
   Pcz::RunLimits limits;
-  if (!plan->upload) limits.silenceSeconds = silenceLimit();
+  const int speed = std::stoi(args[1]);
+  if (plan->upload) {
+    limits.confirmSeconds = secondsLimit("ORVANE_PCZ_CONFIRM", kDefaultConfirm, speed);
+    limits.uploadSize = uploadSize;
+    const bool kilobyteBlocks =
+        std::find(plan->arguments.begin(), plan->arguments.end(), "-k") != plan->arguments.end();
+    limits.blockLength = kilobyteBlocks ? 1024 : 128;
+  } else {
+    limits.stallSeconds = secondsLimit("ORVANE_PCZ_SILENCE", kDefaultStall, speed);
+  }
   const Pcz::RunOutcome run = Pcz::runOnLine(program, programArgs, lineFd, limits);
 
-  std::string problem = failure(run, limits.silenceSeconds);
+  std::string problem = failure(run, limits);
   std::vector<std::string> received;
   std::string kept;  // what arrived of the file a failed download was writing
   if (senderNames) {
@@ -255,7 +302,9 @@ int main(int argc, char** argv) {
     say("pcz: " + what + ofFile + " succeeded." + (list.empty() ? "" : " Received: " + list));
     return 0;
   }
-  say("pcz: " + what + ofFile + " failed: " + problem + "." +
+  // Whether the receiver has the file is not known.
+  const char* verdict = run.unconfirmed ? " not confirmed: " : " failed: ";
+  say("pcz: " + what + ofFile + verdict + problem + "." +
       (list.empty() ? "" : " Received: " + list + ".") +
       (kept.empty() ? "" : " What arrived is kept as " + Pcz::safeName(kept) + "."));
   return kStatusFailed;

@@ -30,3 +30,7 @@ std::vector<Text> downloadCommand(int choice, const Text& fileName) {
   if (protocol->userNamesReceivedFile) words.push_back(Program::config.downloadPath + fileName);
   return words;
 }
+
+std::vector<Text> downloadSettings() {
+  return {"ORVANE_DOWNLOAD_PATH=" + Program::config.downloadPath};
+}

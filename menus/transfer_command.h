@@ -13,3 +13,7 @@ std::vector<Text> uploadCommand(int choice, const Text& fileName);
 // Where the user names the received file, the download path and the name
 // are joined as stored, with nothing put between them.
 std::vector<Text> downloadCommand(int choice, const Text& fileName);
+// What the transfer program is told of a download beside its command line:
+// the download path (ORVANE_DOWNLOAD_PATH), where the files that the sender
+// names land too.
+std::vector<Text> downloadSettings();

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "helpers/transfer/protocols.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
 #include "menus/transfer_command.h"
-#include "helpers/transfer/protocols.h"
 
 namespace {
 
@@ -53,9 +53,10 @@ Text askFileName(const char* proc, const char* instruction) {
 
 // The transfer on the terminal's page, with the line open; then a key, and
 // the terminal's page is cleared.
-Screen runTransfer(const char* proc, const std::vector<Text>& words, const char* pressKey) {
+Screen runTransfer(const char* proc, const std::vector<Text>& words,
+                   const std::vector<Text>& settings, const char* pressKey) {
   step(proc, [] { Console::selectPages(0, 0); });
-  step(proc, [&] { Host::runCommand(words); });
+  step(proc, [&] { Host::runCommand(words, settings); });
   step(proc, [&] { Console::print(pressKey, true); });
   MenuKeys::waitForKey(proc);
   step(proc, [] { Console::clearTextArea(); });
@@ -74,7 +75,7 @@ Screen uploadMenu() {
   const int choice = MenuKeys::numericValue(MenuKeys::waitForChoice(kUpload, exitChoice()));
   if (choice == exitChoice()) return backToTerminal(kUpload);
   const Text name = askFileName(kUpload, "Enter the path/filename of the file you want to send.");
-  return runTransfer(kUpload, uploadCommand(choice, name), "Press a key.");
+  return runTransfer(kUpload, uploadCommand(choice, name), {}, "Press a key.");
 }
 
 Screen downloadMenu() {
@@ -84,5 +85,6 @@ Screen downloadMenu() {
   Text name;
   if (Transfer::protocolForChoice(choice)->userNamesReceivedFile)
     name = askFileName(kDownload, "Please enter a filename.");
-  return runTransfer(kDownload, downloadCommand(choice, name), "Press any key...");
+  return runTransfer(kDownload, downloadCommand(choice, name), downloadSettings(),
+                     "Press any key...");
 }

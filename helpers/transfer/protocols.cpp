@@ -3,7 +3,8 @@
 namespace Transfer {
 namespace {
 
-// Every name the sender chooses must land in the current folder: restricted
+// Every name the sender chooses must land in the folder the receiver runs in
+// (pcz runs it in the download folder): restricted
 // twice refuses absolute names, "..", new folders and hidden files. A file
 // that is already there is kept; the new one arrives under a new name
 // ("name.0").

@@ -22,7 +22,8 @@ struct Protocol {
   LrzszRun send;
   // Receiving: pcz D S d k <receiveWords...>, then one word with the
   // download path and the name the user typed when the user names the file;
-  // otherwise the sender names the files, which land in the current folder.
+  // otherwise the sender names the files, which land in the download folder
+  // (helpers/download_folder.h).
   std::vector<std::string> receiveWords;
   bool userNamesReceivedFile = false;
   LrzszRun receive;

@@ -112,12 +112,13 @@ void relay(pid_t pid, int master) {
 
 namespace Host {
 
-void runCommand(const std::vector<Text>& words) {
+void runCommand(const std::vector<Text>& words, const std::vector<Text>& settings) {
   Termination::check();
   if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
     raiseHostError(HostErrorNumber::IllegalFunctionCall);
-  for (const Text& word : words)
-    if (word.find('\0') != Text::npos) raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  for (const std::vector<Text>* texts : {&words, &settings})
+    for (const Text& text : *texts)
+      if (text.find('\0') != Text::npos) raiseHostError(HostErrorNumber::IllegalFunctionCall);
 
   const int lineFd = LineDevice::fd();
   std::vector<std::string> changes = {"PATH=" + childPath(ownHelperFolder(), std::getenv("PATH")),
@@ -129,6 +130,7 @@ void runCommand(const std::vector<Text>& words) {
     changes.push_back("ORVANE_LINE_FD");
     changes.push_back("ORVANE_LINE_PORT");
   }
+  changes.insert(changes.end(), settings.begin(), settings.end());
   std::vector<std::string> env = ChildProgram::environmentWith(changes);
   std::vector<std::string> args = {"sh", "-c", shellCommand(words)};
   std::vector<char*> argv = ChildProgram::pointers(args), envp = ChildProgram::pointers(env);

@@ -70,6 +70,7 @@ size_t receiveBufferCapacity();
 struct Command {
   Micros at;
   std::vector<Text> words;
+  std::vector<Text> settings;  // for the program's environment
   int shownPage = 0;
   Text screen;  // the shown page's 25 rows of 80 characters as the run began
 };

@@ -31,11 +31,12 @@ void failIfAsked() {
 
 namespace Host {
 
-void runCommand(const std::vector<Text>& words) {
+void runCommand(const std::vector<Text>& words, const std::vector<Text>& settings) {
   if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
     raiseHostError(HostErrorNumber::IllegalFunctionCall);
   failIfAsked();
   Sim::state().commands.push_back(snapshot(words));
+  Sim::state().commands.back().settings = settings;
 }
 
 void runShell() {

@@ -282,6 +282,36 @@ TEST_P(CommandLines, BuiltFromTheRecordAndRunOnPage0) {
 INSTANTIATE_TEST_SUITE_P(Table, CommandLines, ::testing::ValuesIn(kCommandLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// pcz is told the download path beside the command line, so that the files
+// a Zmodem or Ymodem sender names land there too; an upload has none to tell.
+TEST_F(CommsMenu, ADownloadTellsTheTransferProgramTheDownloadPath) {
+  const struct {
+    const char* menu;
+    const char* protocol;
+    const char* typed;
+    std::vector<Text> settings;
+  } cases[] = {
+      {"2", "1", nullptr, {"ORVANE_DOWNLOAD_PATH=/home/me/dl"}},
+      {"2", "2", nullptr, {"ORVANE_DOWNLOAD_PATH=/home/me/dl"}},
+      {"2", "3", "B.ZIP", {"ORVANE_DOWNLOAD_PATH=/home/me/dl"}},
+      {"1", "1", "A.ZIP", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + c.protocol);
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    Script script = enter(configWith(R"("2400","com1","N","8","1","/home/me/dl","")"));
+    script.keys(c.menu).keys(c.protocol);
+    if (c.typed) script.line(c.typed);
+    script.keys("k");
+    run();
+    ASSERT_EQ(Sim::commands().size(), 1u);
+    EXPECT_EQ(Sim::commands()[0].settings, c.settings);
+  }
+}
+
 TEST_F(CommsMenu, AfterTheTransferAKeyThenPage0IsCleared) {
   normalStart();
   Sim::lineBytesAt(kLoopStart, "\n\nTERMINAL");

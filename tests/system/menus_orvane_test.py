@@ -101,6 +101,39 @@ class Menus(unittest.TestCase):
         self.assertTrue(self.s.alive())
 
     @unittest.skipUnless(lrzsz_present(), "lrzsz (sz, rz) is not installed")
+    def test_downloads_land_in_the_download_path(self):
+        # The configured folder (named from the current one here) receives
+        # the files the sender names; one that is missing is reported first.
+        config = b'0,"2400","com1","N","8","1","inbox/",""\r\n'
+        self.s = Session(ORVANE, config=config)
+        self.addCleanup(self.s.close)
+        self.s.to_terminal()
+        with open(os.path.join(self.far, "board.bin"), "wb") as f:
+            f.write(self.data)
+        self.menu("2")
+        self.s.wait_for("Download File")
+        self.s.type("1")
+        shown = self.s.wait_for("Press any key...", timeout=30)
+        self.assertIn("pcz: the download folder inbox/ does not exist", shown)
+        self.s.keys("x")
+        self.s.wait_for(lambda x: "Press any key" not in x, what="the terminal cleared")
+
+        inbox = os.path.join(self.s.folder, "inbox")
+        os.mkdir(inbox)
+        far = FarEnd(self.s.master, ["sz", "board.bin"], self.far)
+        self.menu("2")
+        self.s.wait_for("Download File")
+        self.s.type("1")
+        shown = self.s.wait_for("Press any key...", timeout=30)
+        status, log = far.finish()
+        self.assertEqual(status, 0, log)
+        self.assertIn("pcz: Zmodem download succeeded. Received: board.bin", shown)
+        self.assertEqual(os.listdir(inbox), ["board.bin"])
+        with open(os.path.join(inbox, "board.bin"), "rb") as f:
+            self.assertTrue(f.read() == self.data)
+        self.assertFalse(os.path.exists(os.path.join(self.s.folder, "board.bin")))
+
+    @unittest.skipUnless(lrzsz_present(), "lrzsz (sz, rz) is not installed")
     def test_xmodem_1k_upload_through_the_menu(self):
         with open(os.path.join(self.s.folder, "my file.bin"), "wb") as f:
             f.write(self.data)

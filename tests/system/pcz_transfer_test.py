@@ -17,6 +17,7 @@ PCZ = os.path.join(HELPER_DIR, "pcz")
 SIZE = 256 * 1024  # a multiple of 1024, so Xmodem's padding adds nothing
 VANISHING_SENDER = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                 "vanishing_sender.py")
+DEAF_RECEIVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "deaf_receiver.py")
 # Only keeps a pcz that never gets there from hanging the test (the default
 # silence that ends a download is 25 s); every wait is for a state.
 PATIENCE = 40
@@ -100,9 +101,9 @@ class Transfers(unittest.TestCase):
         self.assertEqual(len(got), len(self.data))
         self.assertTrue(got == self.data, "the received bytes differ")
 
-    def transfer(self, pcz_args, far_argv):
+    def transfer(self, pcz_args, far_argv, env_extra=None):
         self.line.start_far(far_argv, self.far)
-        status, out = run_pcz(pcz_args, self.near, self.line.slave)
+        status, out = run_pcz(pcz_args, self.near, self.line.slave, env_extra=env_extra)
         far_status, far_err = self.line.finish_far()
         return status, out, far_status, far_err
 
@@ -251,16 +252,18 @@ class Transfers(unittest.TestCase):
         self.assertEqual(proc.returncode, 1, out)
         self.assertIn("pcz: Zmodem download failed: the line was lost.", out)
 
-    def start_vanishing(self, words, sender, env_extra, folder):
+    def start_vanishing(self, words, sender, env_extra, folder, shell=False):
         """A download from a sender that stops after a quarter of the file,
-        in `folder`; returns pcz's process and the folder it receives in."""
+        in `folder`; returns pcz's process and the folder it receives in.
+        With `shell` the far end talks on after the sender has gone."""
         near, far = os.path.join(folder, "near"), os.path.join(folder, "far")
         os.makedirs(near, exist_ok=True)
         os.makedirs(far, exist_ok=True)
         self.put(far, "data.bin")
         line = LinePeer()
         self.addCleanup(line.close)
-        line.start_far([sys.executable, VANISHING_SENDER, str(SIZE // 4)] + sender, far)
+        talk = ["--shell"] if shell else []
+        line.start_far([sys.executable, VANISHING_SENDER] + talk + [str(SIZE // 4)] + sender, far)
         return self.start_pcz(["1", "2400", "d"] + words, env_extra, line, near), near
 
     def test_a_vanished_sender_ends_the_download_and_what_arrived_is_kept(self):
@@ -280,7 +283,7 @@ class Transfers(unittest.TestCase):
                 out = self.finish(proc)
                 self.assertEqual(proc.returncode, 1, out)
                 self.assertIn("pcz: %s download" % protocol, out)
-                self.assertIn(" failed: the far end stopped answering (nothing came for 4 s)."
+                self.assertIn(" failed: the far end stopped sending (no new data for 4 s)."
                               " What arrived is kept as %s.part." % name, out)
                 self.assertEqual(os.listdir(near), [name + ".part"])
                 self.assertBeginning(os.path.join(near, name + ".part"))
@@ -290,8 +293,129 @@ class Transfers(unittest.TestCase):
                                           os.path.join(self.root, "default"))
         out = self.finish(proc)
         self.assertEqual(proc.returncode, 1, out)
-        self.assertIn("failed: the far end stopped answering (nothing came for 25 s).", out)
+        self.assertIn("failed: the far end stopped sending (no new data for 25 s).", out)
         self.assertEqual(os.listdir(near), ["data.bin.part"])
+
+    def test_a_sender_killed_midway_ends_the_download_though_its_shell_talks_on(self):
+        # The far end's shell answers every retry of the receiver, so the
+        # line is never quiet; what counts is that no new data arrives.
+        cases = [
+            (["k", "rz", "r"], ["sz", "data.bin"], "data.bin", "Zmodem"),
+            (["k", "ry"], ["sb", "-k", "data.bin"], "data.bin", "Ymodem"),
+            (["k", "rx", "got.bin"], ["sx", "data.bin"], "got.bin", "Xmodem"),
+        ]
+        runs = [self.start_vanishing(words, sender, {"ORVANE_PCZ_SILENCE": "4"},
+                                     os.path.join(self.root, protocol), shell=True)
+                for words, sender, _, protocol in cases]
+        for (proc, near), (_, _, name, protocol) in zip(runs, cases):
+            with self.subTest(protocol=protocol):
+                out = self.finish(proc)
+                self.assertEqual(proc.returncode, 1, out)
+                self.assertIn("pcz: %s download" % protocol, out)
+                self.assertIn(" failed: the far end stopped sending (no new data for 4 s)."
+                              " What arrived is kept as %s.part." % name, out)
+                self.assertEqual(os.listdir(near), [name + ".part"])
+                self.assertBeginning(os.path.join(near, name + ".part"))
+
+    def test_an_upload_the_receiver_never_confirms_ends_and_says_so(self):
+        # rb has the whole file, but its answers after it never arrive.
+        self.put(self.near, "data.bin")
+        self.line.start_far([sys.executable, DEAF_RECEIVER, str(SIZE), "rb"], self.far)
+        proc = self.start_pcz(["1", "19200", "d", "sy", "data.bin"], {"ORVANE_PCZ_CONFIRM": "2"})
+        out = self.finish(proc)
+        self.assertEqual(proc.returncode, 1, out)
+        self.assertIn("pcz: Ymodem upload of data.bin not confirmed: the whole file was sent;"
+                      " the receiver did not confirm (no answer for 2 s).", out)
+
+    def test_a_confirmed_upload_is_not_cut_short_by_a_short_wait_for_the_answer(self):
+        # lrzsz's own pauses at a file's end last a second each.
+        cases = [("sz", ["rz"], "Zmodem"), ("sy", ["rb"], "Ymodem"),
+                 ("sx", ["rx", "-c", "data.bin"], "Xmodem")]
+        for letters, far_argv, protocol in cases:
+            with self.subTest(protocol=protocol):
+                self.tearDown()
+                self.setUp()
+                self.put(self.near, "data.bin")
+                status, out, far_status, far_err = self.transfer(
+                    ["1", "19200", "d", letters, "data.bin"], far_argv,
+                    {"ORVANE_PCZ_CONFIRM": "3"})
+                self.assertEqual(status, 0, out + far_err)
+                self.assertIn("pcz: %s upload of data.bin succeeded." % protocol, out)
+                self.assertSame(os.path.join(self.far, "data.bin"))
+
+    def download_into(self, path, words, far_argv):
+        """A download with `path` as the configured download path."""
+        return self.transfer(["1", "2400", "d"] + words, far_argv,
+                             {"ORVANE_DOWNLOAD_PATH": path})
+
+    def test_downloads_land_in_the_configured_folder(self):
+        # With or without the closing slash, absolute or from the current
+        # folder; the Xmodem word is the path and the typed name, joined.
+        cases = [
+            ("Zmodem", ["k", "rz", "r"], ["sz", "data.bin"], "/", "data.bin"),
+            ("Ymodem", ["k", "ry"], ["sb", "data.bin"], "", "data.bin"),
+            ("Xmodem", ["k", "rx", None], ["sx", "data.bin"], "/", "got.bin"),
+            ("Xmodem 1K", ["k", "r1", None], ["sx", "-k", "data.bin"], "", "got.bin"),
+            ("Zmodem", ["k", "rz", "r"], ["sz", "data.bin"], "relative", "data.bin"),
+        ]
+        for protocol, words, far_argv, end, name in cases:
+            with self.subTest(protocol=protocol, end=end):
+                self.tearDown()
+                self.setUp()
+                folder = os.path.join(self.near, "my dl")
+                os.mkdir(folder)
+                path = "my dl/" if end == "relative" else folder + end
+                words = [path + name if w is None else w for w in words]
+                self.put(self.far, "data.bin")
+                status, out, far_status, far_err = self.download_into(path, words, far_argv)
+                self.assertEqual(status, 0, out + far_err)
+                self.assertIn("succeeded.", out)
+                self.assertSame(os.path.join(folder, name))
+                self.assertEqual(os.listdir(folder), [name])
+                self.assertEqual(os.listdir(self.near), ["my dl"])
+                if protocol in ("Zmodem", "Ymodem"):
+                    self.assertIn(" bps into %s" % path, out)
+
+    def test_a_missing_download_folder_is_reported_before_the_transfer_starts(self):
+        missing = os.path.join(self.near, "nowhere") + "/"
+        a_file = os.path.join(self.near, "plain")
+        with open(a_file, "wb") as f:
+            f.write(b"x")
+        cases = [
+            (missing, ["k", "rz", "r"], "does not exist"),
+            (missing, ["k", "ry"], "does not exist"),
+            (missing, ["k", "rx", missing + "got.bin"], "does not exist"),
+            (missing[:-1], ["k", "r1", missing[:-1] + "got.bin"], "does not exist"),
+            (a_file, ["k", "rz", "r"], "is not a folder"),
+        ]
+        for path, words, why in cases:
+            with self.subTest(words=words, path=path):
+                status, out = run_pcz(["1", "2400", "d"] + words, self.near, self.line.slave,
+                                      env_extra={"ORVANE_DOWNLOAD_PATH": path})
+                self.assertEqual(status, 1, out)
+                self.assertIn("pcz: the download folder %s %s" % (path, why), out)
+                self.assertIn("pcz: transfer failed.", out)
+                # Nothing started: no receiver woke the far end.
+                self.assertNotIn(" bps", out)
+                self.assertNotIn("receive", out)
+                self.assertEqual(sorted(os.listdir(self.near)), ["plain"])
+
+    def test_a_dos_download_path_keeps_the_current_folder(self):
+        dos = "C:\\DOWNLOAD\\"
+        cases = [
+            (["k", "rz", "r"], ["sz", "data.bin"], "data.bin"),
+            (["k", "rx", dos + "B.ZIP"], ["sx", "data.bin"], dos + "B.ZIP"),
+        ]
+        for words, far_argv, name in cases:
+            with self.subTest(words=words):
+                self.tearDown()
+                self.setUp()
+                self.put(self.far, "data.bin")
+                status, out, _, far_err = self.download_into(dos, words, far_argv)
+                self.assertEqual(status, 0, out + far_err)
+                self.assertNotIn(" into ", out)
+                self.assertEqual(os.listdir(self.near), [name])
+                self.assertSame(os.path.join(self.near, name))
 
     def test_sender_names_with_control_characters_arrive_with_underscores(self):
         sent = "ev\x1b[2Jil\nna\x07me"
