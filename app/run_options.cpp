@@ -9,6 +9,7 @@
 #include "host/device_text.h"
 #include "host/host_error.h"
 #include "host/text.h"
+#include "host/whole_file.h"
 
 namespace {
 std::string folderOf(const std::string& path) {
@@ -52,6 +53,11 @@ std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& valu
   if (value.empty()) return Problem{"--config needs a file name", hint};
   if (stat(value.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return Problem{"--config " + value + ": a folder, not a file", hint};
+  // Read and replaced only as a regular file: a device or a pipe is left alone.
+  if (stat(value.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return Problem{"--config " + value + ": not a regular file (a device or a pipe)", hint};
+  if (stat(value.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > DataFile::kSettingsFileLimit)
+    return Problem{"--config " + value + ": over 64 KB, no configuration file", hint};
   const std::string folder = folderOf(value);
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return Problem{"--config " + value + ": no folder " + folder, hint};
