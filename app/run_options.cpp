@@ -56,7 +56,8 @@ std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& valu
   // Read and replaced only as a regular file: a device or a pipe is left alone.
   if (stat(value.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
     return Problem{"--config " + value + ": not a regular file (a device or a pipe)", hint};
-  if (stat(value.c_str(), &info) == 0 && static_cast<size_t>(info.st_size) > DataFile::kSettingsFileLimit)
+  if (stat(value.c_str(), &info) == 0 &&
+      static_cast<size_t>(info.st_size) > DataFile::kSettingsFileLimit)
     return Problem{"--config " + value + ": over 64 KB, no configuration file", hint};
   const std::string folder = folderOf(value);
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))

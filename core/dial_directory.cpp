@@ -273,8 +273,9 @@ DialSaved changeDialDirectory(const Text& path, const DialChange& change) {
       return false;
     }
     DataFile::open(temporary, DataFile::Mode::Write, kDialDirectoryChannel);
-    DataFile::closingAfter(kDialDirectoryChannel,
-                           [&] { DataFile::writeBytes(kDialDirectoryChannel, saved.result.bytes); });
+    DataFile::closingAfter(kDialDirectoryChannel, [&] {
+      DataFile::writeBytes(kDialDirectoryChannel, saved.result.bytes);
+    });
     saved.now = dialDirectoryOf(saved.result.bytes);
     return true;
   });

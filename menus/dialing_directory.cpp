@@ -62,8 +62,7 @@ Text unshownMessage(const DialDirectory& file) {
   if (file.beyondLimit)
     parts.push_back(counted(file.beyondLimit, "entry beyond 999", "entries beyond 999"));
   if (file.damaged) parts.push_back(counted(file.damaged, "damaged line", "damaged lines"));
-  if (file.afterEnd)
-    parts.push_back(counted(file.afterEnd, "after Ctrl-Z", "after Ctrl-Z"));
+  if (file.afterEnd) parts.push_back(counted(file.afterEnd, "after Ctrl-Z", "after Ctrl-Z"));
   if (parts.empty()) return {};
   Text message = "Kept, not shown: ";
   for (size_t i = 0; i < parts.size(); ++i) message += (i ? ", " : "") + parts[i];

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "helpers/transfer/protocols.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
 #include "menus/transfer_command.h"
-#include "helpers/transfer/protocols.h"
 
 namespace {
 

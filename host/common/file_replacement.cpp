@@ -146,8 +146,8 @@ void takeModeAndOwner(int fd, int originalFd, bool originalIsNew) {
 
 Text createTemporary(const Text& file, int fileFd, bool fileIsNew) {
   Text name = file + "." + kTemporaryMark + kTemporaryEnd;
-  const int fd = mkostemps(name.data(), static_cast<int>(std::char_traits<char>::length(kTemporaryEnd)),
-                           O_CLOEXEC);
+  const int fd = mkostemps(
+      name.data(), static_cast<int>(std::char_traits<char>::length(kTemporaryEnd)), O_CLOEXEC);
   if (fd < 0) raiseErrno(errno);
   try {
     takeModeAndOwner(fd, fileFd, fileIsNew);
@@ -175,7 +175,8 @@ void putInPlace(const Text& written, const Text& name) {
 // A file this replacement created only to lock goes again when nothing was
 // put in its place.
 void removeIfStillEmpty(const Text& file, int fd) {
-  struct stat opened {}, named {};
+  struct stat opened {
+  }, named{};
   if (fstat(fd, &opened) == 0 && opened.st_size == 0 && stat(file.c_str(), &named) == 0 &&
       sameFile(opened, named))
     unlink(file.c_str());

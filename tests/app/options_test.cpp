@@ -75,6 +75,18 @@ const Case kCases[] = {
     {{"-C", "other.dat"}, kRuns, "", "", {"", "", "other.dat"}},
     {{"--config=sub/new.dat"}, kRuns, "", "", {"", "", "sub/new.dat"}},
     {{"-C", "sub"}, 2, "", "orvane: --config sub: a folder, not a file\n" + kConfigHint},
+    {{"-C", "/dev/null"},
+     2,
+     "",
+     "orvane: --config /dev/null: not a regular file (a device or a pipe)\n" + kConfigHint},
+    {{"-C", "/dev/zero"},
+     2,
+     "",
+     "orvane: --config /dev/zero: not a regular file (a device or a pipe)\n" + kConfigHint},
+    {{"-C", "big.dat"},
+     2,
+     "",
+     "orvane: --config big.dat: over 64 KB, no configuration file\n" + kConfigHint},
     {{"-C", "none/x.dat"}, 2, "", "orvane: --config none/x.dat: no folder none\n" + kConfigHint},
     {{"--config", ""}, 2, "", "orvane: --config needs a file name\n" + kConfigHint},
     // The emulator's mode.
@@ -163,6 +175,7 @@ class CommandLineOptions : public ::testing::TestWithParam<Case> {
                 "\"Sneaky\",\"5550100\rATZ\",\"\"\r\n");
     std::filesystem::create_directory(dir_->path() + "/sub");
     dir_->write("sub/dial.dir", "\"Home Board\",\"10.0.0.9:23\",\"\"\r\n");
+    dir_->write("big.dat", std::string(64 * 1024 + 1, ' '));
   }
   std::unique_ptr<TempDir> dir_;
 };

@@ -145,7 +145,9 @@ TEST_F(DialDirectoryFile, AFailedSaveLeavesTheOldFile) {
   if (!disk.mounted()) GTEST_SKIP() << SmallDisk::kNeedsRoot;
   dir.write("disk/dial.dir", kTwoBytes);
   disk.fill();
-  EXPECT_EQ(errorOf([] { changeDialDirectory("disk/dial.dir", adding({"New", "1", ""})); }),
+  EXPECT_EQ(errorOf([] {
+              changeDialDirectory("disk/dial.dir", adding({"New", "1", ""}));
+            }),
             HostErrorNumber::DiskFull);
   EXPECT_EQ(dir.read("disk/dial.dir"), kTwoBytes);
   for (const auto& entry : std::filesystem::directory_iterator("disk"))

@@ -185,8 +185,9 @@ TEST_F(ConsoleTest, ReadLineAsTypedStartsFromATextAndStopsAtItsLength) {
       {"Old BBS", 24, join({bs, bs, bs}, join(typed("New, \"x\""), {enter})), "Old New, \"x\"",
        "Name:Old New, \"x\"  "},
       {"Old BBS", 24, join(typed("x"), {esc}), nullptr, "Name:Old BBSx"},  // Esc cancels
-      {"Old", 24, join(typed("a"), join(std::vector<KeyEvent>{{0, ScanCode::F1}, {0, ScanCode::F1 + 6}},
-                                        join(typed("b"), {enter}))),
+      {"Old", 24,
+       join(typed("a"), join(std::vector<KeyEvent>{{0, ScanCode::F1}, {0, ScanCode::F1 + 6}},
+                             join(typed("b"), {enter}))),
        "Oldab", "Name:Oldab "},  // function keys are not text
       {"", 5, join(typed("1234567"), {enter}), "12345", "Name:12345  "},
       {"too long already", 3, {enter}, "too", "Name:too  "},
@@ -194,7 +195,8 @@ TEST_F(ConsoleTest, ReadLineAsTypedStartsFromATextAndStopsAtItsLength) {
   for (const Case& c : cases) {
     Sim::reset();
     for (const KeyEvent& key : c.keys) Sim::keyAt(0, key);
-    for (int key = 1; key <= 8; ++key) Console::setSoftKey(key, Text(1, static_cast<char>(255 - key)));
+    for (int key = 1; key <= 8; ++key)
+      Console::setSoftKey(key, Text(1, static_cast<char>(255 - key)));
     const std::optional<Text> read = Console::readLineAsTyped("Name:", c.initial, c.maxLength);
     if (c.result)
       EXPECT_EQ(read, Text(c.result)) << c.initial;

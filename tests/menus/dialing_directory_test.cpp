@@ -412,9 +412,9 @@ TEST_F(DirectoryScreen, DamagedAndUnreadableFilesAreToldAbout) {
   std::filesystem::create_directory(dir().path() + "/dial.dir");
   script = enter(std::nullopt);
   runUntil(script);
-  EXPECT_TRUE(cellsAre(
-      0, 24, 1, " dial.dir cannot be read: it is not a regular file; it is left as it is.",
-      kMessage));
+  EXPECT_TRUE(cellsAre(0, 24, 1,
+                       " dial.dir cannot be read: it is not a regular file; it is left as it is.",
+                       kMessage));
   EXPECT_TRUE(cellsAre(0, 5, 3, "No entries: press A to add one."));
   fresh();
   std::filesystem::create_directory(dir().path() + "/dial.dir");
