@@ -49,7 +49,9 @@ Text unreadableMessage(int error) {
 }
 
 Text cutMessage() {
-  return Text(kDialDirectoryName) + " is over 16 MB: shown as far as read, and not changed.";
+  Text message = kDialDirectoryName;
+  message += " is over 16 MB: shown as far as read, and not changed.";
+  return message;
 }
 
 Text counted(int count, const char* one, const char* many) {

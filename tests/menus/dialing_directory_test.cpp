@@ -471,6 +471,20 @@ TEST_F(DirectoryScreen, DiallingAndLeaving) {
   }
 }
 
+TEST_F(DirectoryScreen, ANumberWithNoEntrySaysSo) {
+  for (const char* typed : {"99\r", "x1\r", "0\r"}) {
+    SCOPED_TRACE(typed);
+    fresh();
+    Script script = enter(fileOf(numbered(3)));
+    script.keys("#").keys(typed);
+    runUntil(script);
+    const std::string number = typed[0] == '9' ? "99" : "0";
+    EXPECT_TRUE(cellsAre(0, 24, 1, " There is no entry " + number + ".", kMessage));
+    EXPECT_EQ(Sim::beeps(), 1);
+    expectList(numbered(3), 0);
+  }
+}
+
 TEST_F(DirectoryScreen, WithoutALineNothingIsDialled) {
   Script script = enter(fileOf(numbered(1)));
   Sim::setPortPresent(1, false);
