@@ -74,8 +74,16 @@ Text readLineText(const Text& prompt) {
 
 std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
   print(prompt, false);
-  // The editing itself stops the initial text at the length too.
-  return editLine(initial, std::min(maxLength, kMaxLine), Editing::Field);
+  showFieldCursor(true);
+  try {
+    // The editing itself stops the initial text at the length too.
+    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine), Editing::Field);
+    showFieldCursor(false);
+    return line;
+  } catch (...) {
+    showFieldCursor(false);
+    throw;
+  }
 }
 
 int16_t readLineNumber(const Text& prompt) {

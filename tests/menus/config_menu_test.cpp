@@ -270,7 +270,8 @@ TEST_F(ConfigMenu, SaveWritesTheRecordByteForByte) {
   run();
   EXPECT_EQ(dir().read("qxcfg.dat"),
             "0,\"9600\",\"com1\",\"N\",\"8\",\"1\",\"/home/me/dl/\",\"AT&F,X4\"\r\n");
-  EXPECT_FALSE(dir().exists("qxcfg.dat.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir().path()))
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
   EXPECT_EQ(Sim::beeps(), 0);
 }
 

@@ -423,7 +423,8 @@ TEST_F(DirectoryScreen, DamagedAndUnreadableFilesAreToldAbout) {
   runUntil(script);
   EXPECT_EQ(Sim::beeps(), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir().path() + "/dial.dir"));
-  EXPECT_FALSE(dir().exists("dial.dir.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir().path()))
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
 // What reaches the line, and the terminal that follows.

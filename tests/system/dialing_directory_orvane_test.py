@@ -51,6 +51,11 @@ class DialingDirectory(unittest.TestCase):
         s.wait_for("OK")
         return s
 
+    def cursor(self, s):
+        x, y, shown = s.tmux("display-message", "-p", "-t", "t",
+                             "#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(x), int(y), shown
+
     def row(self, s, number):
         return s.rows()[number - 1]
 
@@ -144,8 +149,15 @@ class DialingDirectory(unittest.TestCase):
         s.type("A")
         s.wait_for("System name:")
         s.type("New")
+        s.wait_for("System name: New")
+        # The field shows its cursor, right after what is typed.
+        row = next(i for i, text in enumerate(s.rows()) if "System name: New" in text)
+        column = s.rows()[row].index("System name: New") + len("System name: New")
+        s.wait_for(lambda screen: self.cursor(s) == (column, row, "1"),
+                   what="the cursor at column %d of row %d" % (column + 1, row + 1))
         s.keys("F1", "F7", "Escape")
         s.wait_for(lambda screen: "System name:" not in screen, what="the add cancelled")
+        s.wait_for(lambda screen: self.cursor(s)[2] == "0", what="the cursor hidden again")
         s.keys("F7")
         self.assertEqual(s.wait_dead(), 0)
         self.assertTrue(stat.S_ISFIFO(os.stat(os.path.join(s.folder, "dial.dir")).st_mode))
