@@ -93,16 +93,21 @@ Text joined(const SplitFile& file) {
   return bytes + file.tail;
 }
 
-// The non-blank lines after the character 26 that begins `tail`.
+// The non-blank lines after the character 26 that begins `tail`; further
+// characters 26 count as blanks.
 int linesAfterEnd(std::string_view tail) {
-  if (tail.empty()) return 0;
   int lines = 0;
-  for (const FileLine& line : split(tail.substr(1), false).lines)
-    if (!blank(line.text())) ++lines;
-  // split() stopped at a further character 26; whatever follows it counts too.
-  const size_t further = tail.find(kEndOfFile, 1);
-  if (further != std::string_view::npos) lines += linesAfterEnd(tail.substr(further));
-  return lines;
+  bool text = false;
+  for (size_t i = 1; i < tail.size(); ++i) {
+    const char c = tail[i];
+    if (c == '\r' || c == '\n') {
+      lines += text;
+      text = false;
+    } else if (c != ' ' && c != kEndOfFile) {
+      text = true;
+    }
+  }
+  return lines + text;
 }
 
 // The directory in a split file, and for each entry the index of its line.

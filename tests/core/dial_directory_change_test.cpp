@@ -146,6 +146,8 @@ TEST_F(DialDirectoryChange, LinesTheScreenCannotShowAreKeptThroughAChange) {
        adding(kNew), first + dialEntryLine(kNew) + "\x1a" + second + "junk", 0, 0, 2},
       {"a character 26 in a line", first + "\"Bra\x1avo\",\"2\"\r\n" + second, deleting(kA),
        "\"Bra\x1avo\",\"2\"\r\n" + second, 0, 1, 2},
+      {"a megabyte of Ctrl-Z", first + std::string(1 << 20, '\x1a'), adding(kNew),
+       first + dialEntryLine(kNew) + std::string(1 << 20, '\x1a'), 0, 0, 0},
       {"damaged lines stay where they were", first + damaged + second, deleting(kB),
        first + damaged, 0, 2, 0},
       {"clear keeps damaged lines and entries past 999", damaged + manyEntries(1, 1000),
