@@ -124,6 +124,8 @@ void change(Directory& d, const DialChange& wanted, const Text& name = {}) {
         "Cleared; kept " +
         counted(result.missed, "entry another program changed", "entries another program changed") +
         ".");
+  } else if (d.file.unshown() > 0) {
+    DirectoryView::showMessage(unshownMessage(d.file));
   }
 }
 

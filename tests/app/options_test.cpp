@@ -202,6 +202,24 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
 INSTANTIATE_TEST_SUITE_P(Words, CommandLineOptions, ::testing::ValuesIn(kCases),
                          ParamNames::FromWords());
 
+// Without --config, a qxcfg.dat in the current folder that is a device, a
+// pipe or over 64 KB ends the program before the screen starts.
+TEST(DefaultSettingsFile, ThatCannotBeUsedIsRefusedBeforeTheScreen) {
+  TempDir dir;
+  const std::string hint = "Give the path of a configuration file with --config.\n";
+  std::filesystem::create_symlink("/dev/zero", "qxcfg.dat");
+  CommandLine result = readCommandLine({});
+  EXPECT_EQ(result.then, CommandLine::Then::Exit);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "orvane: qxcfg.dat: not a regular file (a device or a pipe)\n" + hint);
+  std::filesystem::remove("qxcfg.dat");
+  dir.write("qxcfg.dat", std::string(64 * 1024 + 1, ' '));
+  result = readCommandLine({});
+  EXPECT_EQ(result.err, "orvane: qxcfg.dat: over 64 KB, no configuration file\n" + hint);
+  dir.write("qxcfg.dat", "1,\"2400\"\r\n");
+  EXPECT_EQ(readCommandLine({}).then, CommandLine::Then::Run);
+}
+
 // ORVANE_ANSI decides when --ansi does not; a word it does not know is an
 // error before the screen starts.
 TEST(AnsiModeFromEnvironment, WhenTheCommandLineLeavesItOpen) {

@@ -406,6 +406,10 @@ TEST_F(DirectoryScreen, DamagedAndUnreadableFilesAreToldAbout) {
   script.keys("D").keys("Y");
   runUntil(script);
   EXPECT_EQ(dir().read("dial.dir"), big.substr(fileOf(numbered(1)).size()));
+  // The entry that moved up from beyond 999 is shown now.
+  EXPECT_TRUE(cellsAre(0, 24, 1,
+                       " Kept, not shown: 3 entries beyond 999, 1 damaged line, 2 after Ctrl-Z.",
+                       kMessage));
 
   // A file that cannot be read is never written over.
   fresh();
