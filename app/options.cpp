@@ -1,7 +1,9 @@
 #include "app/options.h"
 
 #include "app/address.h"
+#include "app/run_options.h"
 #include "app/version.h"
+#include "core/config_file.h"
 #include "core/dial_directory.h"
 
 namespace {
@@ -52,6 +54,11 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
     result.then = CommandLine::Then::Exit;
     result.out = result.run.help ? helpText() : versionText();
     return result;
+  }
+  if (result.run.choices.configFile.empty()) {
+    if (auto why = unusableSettingsFile(kConfigFileName))
+      return failed({Text(kConfigFileName) + ": " + *why,
+                     "Give the path of a configuration file with --config."});
   }
   if (operands.size() > 1)
     return failed(

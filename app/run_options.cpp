@@ -9,6 +9,7 @@
 #include "host/device_text.h"
 #include "host/host_error.h"
 #include "host/text.h"
+#include "host/whole_file.h"
 
 namespace {
 std::string folderOf(const std::string& path) {
@@ -46,12 +47,24 @@ std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value) {
   }
 }
 
+std::optional<std::string> unusableSettingsFile(const std::string& name) {
+  struct stat info {};
+  if (stat(name.c_str(), &info) != 0) return std::nullopt;
+  // Read and replaced only as a regular file: a device or a pipe is left alone.
+  if (!S_ISREG(info.st_mode)) return "not a regular file (a device or a pipe)";
+  if (static_cast<size_t>(info.st_size) > DataFile::kSettingsFileLimit)
+    return "over 64 KB, no configuration file";
+  return std::nullopt;
+}
+
 std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value) {
   const std::string hint = "Give the path of a configuration file; it is made when you save.";
   struct stat info {};
   if (value.empty()) return Problem{"--config needs a file name", hint};
   if (stat(value.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return Problem{"--config " + value + ": a folder, not a file", hint};
+  if (auto why = unusableSettingsFile(value))
+    return Problem{"--config " + value + ": " + *why, hint};
   const std::string folder = folderOf(value);
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
     return Problem{"--config " + value + ": no folder " + folder, hint};

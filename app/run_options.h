@@ -11,6 +11,9 @@ inline constexpr const char* kLineHint =
 
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value);
 std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value);
+// Why an existing settings file cannot be used (a device, a pipe, a file
+// over 64 KB); nothing when it can, or when it does not exist.
+std::optional<std::string> unusableSettingsFile(const std::string& name);
 std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value);
 std::optional<Problem> chooseAnsiMode(Invocation& run, const std::string& value);
 // The emulator's mode when --ansi did not choose it: ORVANE_ANSI's value

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/file_replace.h"
+#include "host/whole_file.h"
 
 namespace {
 std::array<Text*, 7> textFields(TerminalConfig& c) {
@@ -52,5 +52,8 @@ void writeConfigFile(const Text& name, const TerminalConfig& config) {
 }
 
 void saveConfigFile(const Text& name, const TerminalConfig& config) {
-  replaceFileWhole(name, [&](const Text& temporary) { writeConfigFile(temporary, config); });
+  DataFile::replaceWhole(name, [&](const Text& temporary) {
+    writeConfigFile(temporary, config);
+    return true;
+  });
 }

@@ -34,5 +34,5 @@ void writeConfigFile(const Text& name, const TerminalConfig& config);
 // first and takes its place only when it was written whole, so a failed
 // save leaves the old file as it was. A symbolic link stays and the file it
 // names is replaced; the new file has the old one's permissions and owner.
-// Errors are raised.
+// What is not a regular file is left alone (54). Errors are raised.
 void saveConfigFile(const Text& name, const TerminalConfig& config);

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/file_replace.h"
 #include "core/program.h"
 #include "host/data_file.h"
 #include "host/host_error.h"
 #include "host/text.h"
+#include "host/whole_file.h"
 
 namespace {
 
@@ -48,6 +48,103 @@ std::optional<std::vector<Text>> lineItems(std::string_view line) {
   }
 }
 
+constexpr char kEndOfFile = 26;
+
+// One line of the file: its bytes as they stand, line end included, and its
+// text without the line end.
+struct FileLine {
+  Text bytes;
+  size_t textLength = 0;
+  std::string_view text() const { return std::string_view(bytes).substr(0, textLength); }
+  bool ended() const { return bytes.size() > textLength; }
+};
+
+// The file as lines up to the first character 26 and, from that character
+// on, the rest as it stands. A line ends at CR LF, CR or LF.
+struct SplitFile {
+  std::vector<FileLine> lines;
+  Text tail;
+};
+
+SplitFile split(std::string_view bytes, bool cut) {
+  SplitFile file;
+  const size_t end = std::min(bytes.find(kEndOfFile), bytes.size());
+  file.tail = Text(bytes.substr(end));
+  const std::string_view head = bytes.substr(0, end);
+  for (size_t at = 0; at < head.size();) {
+    size_t stop = head.find_first_of("\r\n", at);
+    if (stop == std::string_view::npos) {
+      // The start of a longer file ends in the middle of a line.
+      if (!cut || !file.tail.empty())
+        file.lines.push_back({Text(head.substr(at)), head.size() - at});
+      break;
+    }
+    size_t next = stop + 1;
+    if (head[stop] == '\r' && next < head.size() && head[next] == '\n') ++next;
+    file.lines.push_back({Text(head.substr(at, next - at)), stop - at});
+    at = next;
+  }
+  return file;
+}
+
+Text joined(const SplitFile& file) {
+  Text bytes;
+  for (const FileLine& line : file.lines) bytes += line.bytes;
+  return bytes + file.tail;
+}
+
+// The non-blank lines after the character 26 that begins `tail`; further
+// characters 26 count as blanks.
+int linesAfterEnd(std::string_view tail) {
+  int lines = 0;
+  bool text = false;
+  for (size_t i = 1; i < tail.size(); ++i) {
+    const char c = tail[i];
+    if (c == '\r' || c == '\n') {
+      lines += text;
+      text = false;
+    } else if (c != ' ' && c != kEndOfFile) {
+      text = true;
+    }
+  }
+  return lines + text;
+}
+
+// The directory in a split file, and for each entry the index of its line.
+struct Classified {
+  DialDirectory directory;
+  std::vector<size_t> entryLine;
+};
+
+Classified classify(const SplitFile& file) {
+  Classified c;
+  DialDirectory& d = c.directory;
+  for (size_t i = 0; i < file.lines.size(); ++i) {
+    const std::string_view text = file.lines[i].text();
+    if (blank(text)) continue;
+    std::optional<DialEntry> entry = parseDialEntry(text);
+    if (!entry) {
+      ++d.damaged;
+    } else if (d.entries.size() >= kDialEntriesMax) {
+      ++d.beyondLimit;
+    } else {
+      d.entries.push_back(std::move(*entry));
+      d.lines.emplace_back(text);
+      c.entryLine.push_back(i);
+    }
+  }
+  d.afterEnd = linesAfterEnd(file.tail);
+  return c;
+}
+
+// The first shown entry whose line is `line` and that is not taken yet.
+std::optional<size_t> entryWithLine(const Classified& c, const Text& line,
+                                    const std::vector<bool>& taken = {}) {
+  for (size_t k = 0; k < c.directory.lines.size(); ++k)
+    if (c.directory.lines[k] == line && (taken.empty() || !taken[k])) return k;
+  return std::nullopt;
+}
+
 }  // namespace
 
 Text dialDirectoryPathBeside(const Text& configFile) {
@@ -84,42 +181,110 @@ std::optional<DialEntry> parseDialEntry(std::string_view line) {
   return entry;
 }
 
-DialDirectory readDialDirectory(const Text& path) {
-  DialDirectory directory;
-  try {
-    DataFile::open(path, DataFile::Mode::Read, kDialDirectoryChannel);
-  } catch (const HostError& error) {
-    if (error.number == HostErrorNumber::FileNotFound) return directory;
-    throw;
-  }
-  DataFile::closingAfter(kDialDirectoryChannel, [&] {
-    for (;;) {
-      Text line;
-      try {
-        line = DataFile::readLine(kDialDirectoryChannel);
-      } catch (const HostError& error) {
-        if (error.number == HostErrorNumber::InputPastEnd) return;
-        throw;
-      }
-      if (blank(line)) continue;
-      std::optional<DialEntry> entry = parseDialEntry(line);
-      if (entry && directory.entries.size() < kDialEntriesMax)
-        directory.entries.push_back(std::move(*entry));
-      else
-        ++directory.skipped;
-    }
-  });
-  return directory;
+DialDirectory dialDirectoryOf(std::string_view bytes, bool cut) {
+  DialDirectory d = classify(split(bytes, cut)).directory;
+  d.cut = cut;
+  return d;
 }
 
-void saveDialDirectory(const Text& path, const std::vector<DialEntry>& entries) {
-  replaceFileWhole(path, [&](const Text& temporary) {
+DialDirectory readDialDirectory(const Text& path) {
+  try {
+    const DataFile::WholeFile file = DataFile::readWhole(path, kDialDirectoryLimit);
+    return dialDirectoryOf(file.bytes, file.cut);
+  } catch (const HostError& error) {
+    if (error.number == HostErrorNumber::FileNotFound) return {};
+    throw;
+  }
+}
+
+Text dialEntryLine(const DialEntry& e) {
+  return "\"" + e.name + "\",\"" + e.number + "\",\"" + e.comments + "\"\r\n";
+}
+
+DialChangeResult applyDialChange(std::string_view bytes, const DialChange& change) {
+  DialChangeResult result;
+  result.bytes = Text(bytes);
+  SplitFile file = split(bytes, false);
+  const Classified c = classify(file);
+  const size_t shown = c.directory.entries.size();
+  using Kind = DialChange::Kind;
+  switch (change.kind) {
+    case Kind::Add: {
+      if (shown >= kDialEntriesMax) {
+        result.full = true;
+        return result;
+      }
+      // After the last entry shown, so that it is shown too.
+      const size_t at = shown == 0 ? file.lines.size() : c.entryLine.back() + 1;
+      if (at > 0 && !file.lines[at - 1].ended()) file.lines[at - 1].bytes += "\r\n";
+      const Text line = dialEntryLine(change.entry);
+      file.lines.insert(file.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                        FileLine{line, line.size() - 2});
+      result.at = shown;
+      break;
+    }
+    case Kind::Edit: {
+      const std::optional<size_t> k = entryWithLine(c, change.line);
+      if (!k) return result;
+      FileLine& old = file.lines[c.entryLine[*k]];
+      Text line = dialEntryLine(change.entry);
+      line.resize(line.size() - 2);
+      // The line keeps its own line end, or none.
+      old = FileLine{line + old.bytes.substr(old.textLength), line.size()};
+      result.at = *k;
+      break;
+    }
+    case Kind::Delete: {
+      const std::optional<size_t> k = entryWithLine(c, change.line);
+      if (!k) return result;
+      file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(c.entryLine[*k]));
+      break;
+    }
+    case Kind::Clear: {
+      std::vector<bool> taken(shown, false);
+      for (const Text& line : change.lines) {
+        const std::optional<size_t> k = entryWithLine(c, line, taken);
+        if (k)
+          taken[*k] = true;
+        else
+          ++result.missed;
+      }
+      // From the back, so that the indexes before stay right.
+      for (size_t k = shown; k-- > 0;)
+        if (taken[k])
+          file.lines.erase(file.lines.begin() + static_cast<std::ptrdiff_t>(c.entryLine[k]));
+      break;
+    }
+  }
+  result.applied = true;
+  result.bytes = joined(file);
+  return result;
+}
+
+DialSaved changeDialDirectory(const Text& path, const DialChange& change) {
+  DialSaved saved;
+  DataFile::replaceWhole(path, [&](const Text& temporary) {
+    // Read again under the lock: the change applies to the file as it is now.
+    DataFile::WholeFile file;
+    try {
+      file = DataFile::readWhole(path, kDialDirectoryLimit);
+    } catch (const HostError& error) {
+      if (error.number != HostErrorNumber::FileNotFound) throw;
+    }
+    if (file.cut) raiseHostError(HostErrorNumber::OutOfMemory);
+    saved.result = applyDialChange(file.bytes, change);
+    if (!saved.result.applied) {
+      saved.now = dialDirectoryOf(file.bytes);
+      return false;
+    }
     DataFile::open(temporary, DataFile::Mode::Write, kDialDirectoryChannel);
     DataFile::closingAfter(kDialDirectoryChannel, [&] {
-      for (const DialEntry& e : entries)
-        DataFile::writeRecord(kDialDirectoryChannel, {e.name, e.number, e.comments});
+      DataFile::writeBytes(kDialDirectoryChannel, saved.result.bytes);
     });
+    saved.now = dialDirectoryOf(saved.result.bytes);
+    return true;
   });
+  return saved;
 }
 
 std::optional<DialEntry> findDialEntry(const std::vector<DialEntry>& entries,

@@ -22,9 +22,21 @@ inline constexpr size_t kDialNumberLength = 60;
 inline constexpr size_t kDialCommentsLength = 40;
 inline constexpr size_t kDialEntriesMax = 999;
 
+// dial.dir is read as far as this; a longer one is shown that far and never
+// written.
+inline constexpr size_t kDialDirectoryLimit = 16 * 1024 * 1024;
+
+// What the screen shows of the file, and what it keeps unshown. Every line
+// of the file stays in it as it stands through any change but the one made
+// to an entry's own line.
 struct DialDirectory {
   std::vector<DialEntry> entries;
-  int skipped = 0;  // lines that were not valid entries (blank lines aside)
+  std::vector<Text> lines;  // each entry's line as it stands, without its line end
+  int damaged = 0;          // lines that are no valid entry (blank lines aside)
+  int beyondLimit = 0;      // valid entries past the 999th
+  int afterEnd = 0;         // non-blank lines after a character 26
+  bool cut = false;         // longer than kDialDirectoryLimit: read that far
+  int unshown() const { return damaged + beyondLimit + afterEnd; }
 };
 
 // "dial.dir" in the folder of the given configuration file.
@@ -47,14 +59,51 @@ bool validDialEntry(const DialEntry& entry);
 // empty), making a valid entry. Anything else is no entry.
 std::optional<DialEntry> parseDialEntry(std::string_view line);
 
-// Reads the whole file. Lines that are no valid entry, and entries past the
-// 999th, are skipped and counted; blank lines are passed over. A missing
-// file is an empty directory; any other failure to read raises HostError.
+// The directory in the bytes of a file; `cut` when they are only its start,
+// whose last line, unended, is then left out.
+DialDirectory dialDirectoryOf(std::string_view bytes, bool cut = false);
+
+// Reads the file (at most kDialDirectoryLimit bytes). A missing file is an
+// empty directory; any other failure to read raises HostError, and so does a
+// file that is not a regular one (54).
 DialDirectory readDialDirectory(const Text& path);
 
-// Writes the entries to a file beside `path` and puts it in place only when
-// it is complete; on failure the old file stays and HostError is raised.
-void saveDialDirectory(const Text& path, const std::vector<DialEntry>& entries);
+// The line an entry is written as, CR LF included.
+Text dialEntryLine(const DialEntry& entry);
+
+// One change the screen makes. An entry is known by its exact line, so a
+// change applies to the file as it is at the time, whatever another program
+// did to it meanwhile.
+struct DialChange {
+  enum class Kind { Add, Edit, Delete, Clear };
+  Kind kind = Kind::Add;
+  Text line;                // Edit, Delete: the entry's line as the screen read it
+  DialEntry entry;          // Add, Edit: the new entry
+  std::vector<Text> lines;  // Clear: the lines of the entries it shows
+};
+
+struct DialChangeResult {
+  Text bytes;  // the file after the change
+  // False when the file stays as it was: the entry to edit or delete is not
+  // in the file any more (another program changed or deleted it), or the
+  // directory is full for an add.
+  bool applied = false;
+  bool full = false;
+  int missed = 0;  // Clear: entries shown that another program changed or deleted
+  // Add, Edit: the entry's place among the shown entries afterwards.
+  std::optional<size_t> at;
+};
+DialChangeResult applyDialChange(std::string_view bytes, const DialChange& change);
+
+struct DialSaved {
+  DialChangeResult result;
+  DialDirectory now;  // the file as it is after the change
+};
+// Applies the change to the file as it is now, under the file's lock, and
+// replaces it whole when the change applies. A file that cannot be read, or
+// one longer than kDialDirectoryLimit (7 "Out of memory"), is left as it is
+// and HostError raised; so is a failed write, which leaves the old file.
+DialSaved changeDialDirectory(const Text& path, const DialChange& change);
 
 // The first entry whose name is `name`, letters compared without regard to
 // case and blanks around either name left out; nothing when there is none.

@@ -1,6 +1,8 @@
 // Any bytes as "dial.dir": the reader gives a directory of valid entries, at
-// most 999, with every other non-blank line counted as skipped, and raises
-// nothing. What it read saves and reads back the same, with nothing skipped.
+// most 999, with every other non-blank line counted as unshown, and raises
+// nothing. A change keeps every line it does not touch: deleting the first
+// entry and adding it back leaves the same entries, and the same unshown
+// lines.
 // Run: fuzz_dial_directory [corpus-dir] fuzz/seeds/dial_directory
 #include <algorithm>
 #include <cstddef>
@@ -62,18 +64,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const DialDirectory d = read("the reader raised");
   if (d.entries.size() > kDialEntriesMax)
     fail("too many entries", static_cast<long>(d.entries.size()));
-  if (d.skipped < 0 || d.entries.size() + static_cast<size_t>(d.skipped) > lineCount(bytes))
-    fail("more entries and skipped lines than lines", d.skipped);
+  if (d.damaged < 0 || d.beyondLimit < 0 ||
+      d.entries.size() + static_cast<size_t>(d.damaged + d.beyondLimit) > lineCount(bytes))
+    fail("more entries and unshown lines than lines", d.damaged);
+  if (d.lines.size() != d.entries.size()) fail("an entry without its line");
   for (const DialEntry& e : d.entries)
     if (!validDialEntry(e)) fail("an invalid entry was taken");
 
+  // A full list takes no entry back once another moved up from beyond it.
+  if (d.entries.empty() || d.beyondLimit > 0) return 0;
   try {
-    saveDialDirectory(directoryPath(), d.entries);
+    const DialEntry first = d.entries.front();
+    if (!changeDialDirectory(directoryPath(), {DialChange::Kind::Delete, d.lines.front(), {}, {}})
+             .result.applied)
+      fail("the first entry was not found");
+    changeDialDirectory(directoryPath(), {DialChange::Kind::Add, {}, first, {}});
   } catch (const HostError& error) {
-    fail("a save failed", error.number);
+    fail("a change failed", error.number);
   }
-  const DialDirectory again = read("a saved directory does not read back");
-  if (again.entries != d.entries || again.skipped != 0)
-    fail("a saved directory reads back different");
+  const DialDirectory again = read("a changed directory does not read back");
+  std::vector<DialEntry> expected(d.entries.begin() + 1, d.entries.end());
+  std::vector<DialEntry> got = again.entries;
+  if (got.empty() || !(got.back() == d.entries.front())) fail("the added entry is not last");
+  got.pop_back();
+  if (got != expected) fail("the other entries changed");
+  if (again.damaged != d.damaged || again.afterEnd != d.afterEnd)
+    fail("unshown lines changed", again.damaged);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "host/text.h"
 
@@ -31,10 +32,16 @@ int cursorColumn();
 // Enter, cursor to the next row. See console_line_input.h for the parsing.
 Text readLineText(const Text& prompt);
 int16_t readLineNumber(const Text& prompt);
-// The same editing for a free text, handed back as typed (no item parsing):
-// `initial` stands typed already and at most `maxLength` characters are
-// taken (further ones are ignored).
-Text readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength);
+// A field of free text, handed back as typed (no item parsing): `initial`
+// stands typed already and at most `maxLength` characters are taken (further
+// ones are ignored). Only text is taken: function keys are not. Esc cancels
+// the field: nothing is handed back.
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength);
+
+// The cursor is hidden but while a field is being typed in: where it stands
+// then on the page shown, for the front end to show it; nothing otherwise.
+void showFieldCursor(bool shown);
+std::optional<std::pair<int, int>> fieldCursor();
 
 // "" when no key; one character for an ordinary key or a programmed function
 // key; character 0 and the scan code for any other extended key.

@@ -14,6 +14,9 @@ using Item = std::variant<int16_t, Text>;
 
 // Write creates or empties the file. 53 when a file to read does not exist;
 // errno is mapped to 61 62 64 70 75 76. 52 for a bad channel or one in use.
+// Only a regular file is read (54 for anything else, never waiting on a
+// pipe or a device), and at most kSettingsFileLimit bytes of it: a longer
+// one raises 7 "Out of memory".
 void open(const Text& name, Mode mode, int channel);
 // Item reading rules: blanks skipped, quoted or unquoted texts, a line end
 // ends an item, character 26 ends the file (62 "Input past end of file").
@@ -27,6 +30,8 @@ Text readLine(int channel);
 // Items separated by commas, numbers in decimal, texts in double quotes,
 // then CR LF.
 void writeRecord(int channel, const std::vector<Item>& items);
+// The bytes as they stand, nothing added.
+void writeBytes(int channel, const Text& bytes);
 void close(int channel);
 void closeAll();
 
@@ -49,15 +54,4 @@ void closingAfter(int channel, F&& body) {
 // The error a failed file operation raises for its errno.
 int errorOfErrno(int err, Mode mode);
 
-// Replacing a file whole: the new content goes to a file beside the one a
-// name stands for, which takes its place only once written.
-// The file `name` stands for: the end of its chain of symbolic links (a link
-// to a file that does not exist yet names that file), or `name` itself.
-Text fileBehindLinks(const Text& name);
-// Creates `copy` empty (or empties it) with the permissions and the owner of
-// `original` when that exists, so the new contents never sit under wider
-// permissions; an owner this process may not give is left as it is.
-void createLike(const Text& original, const Text& copy);
-// Flushes `written` to the disk, then renames it to `name`. Errors raised.
-void putInPlace(const Text& written, const Text& name);
 }  // namespace DataFile

@@ -11,17 +11,20 @@ namespace {
 
 constexpr const char* kProc = "dialingDirectory";
 
-// One line of input in the box, or nothing when the input itself failed.
+// One line of input in the box, or nothing when Esc cancelled it or the
+// input itself failed.
 std::optional<Text> readField(int row, const Text& prompt, const Text& start, size_t limit) {
   step(kProc, [&] { Console::moveCursor(row, DirectoryView::kBoxTextColumn); });
   std::optional<Text> typed;
-  step(kProc,
-       [&] { typed = Text(withoutOuterBlanks(Console::readLineAsTyped(prompt, start, limit))); });
+  step(kProc, [&] {
+    if (const std::optional<Text> line = Console::readLineAsTyped(prompt, start, limit))
+      typed = Text(withoutOuterBlanks(*line));
+  });
   return typed;
 }
 
-// A field the file can hold, asked until it is one. Nothing when the input
-// failed.
+// A field the file can hold, asked until it is one. Nothing when it was
+// cancelled or the input failed.
 std::optional<Text> askField(int row, const Text& prompt, const Text& start, size_t limit) {
   Text shown = start;
   for (;;) {

@@ -9,15 +9,15 @@
 namespace DirectoryPrompts {
 
 // "System name:", "Number:", "Comments:" in turn, each starting from the
-// field of `start`. A blank name or number cancels; a field with a double
-// quote is refused with the beep and asked again.
+// field of `start`. Esc in any field, or a blank name or number, cancels; a
+// field with a double quote is refused with the beep and asked again.
 std::optional<DialEntry> askEntry(const DialEntry& start);
 
 // The question and "(Y/N)"; Y is yes, N and Esc are no, other keys beep.
 bool askYesNo(const Text& question);
 
 // "Dial entry:" starting from `typed`; the number typed, or nothing when the
-// line was left empty. A text that is no number gives 0.
+// line was left empty or Esc cancelled it. A text that is no number gives 0.
 std::optional<size_t> askEntryNumber(const Text& typed);
 
 }  // namespace DirectoryPrompts

@@ -2,10 +2,10 @@
 // the terminal's page, and the mode text the status line shows flips
 // whatever the command did.
 #include "core/program.h"
-#include "menus/menu_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
 #include "host/host_services.h"
+#include "menus/menu_screens.h"
 
 namespace {
 constexpr const char* kProc = "switchDisplayMode";

@@ -1,8 +1,8 @@
 // The help screen (F2) on page 2: the function keys, a note on this version,
 // and Enter to go back to the terminal.
-#include "menus/menu_screens.h"
 #include "host/console.h"
 #include "host/error_trap.h"
+#include "menus/menu_screens.h"
 
 namespace {
 

@@ -33,6 +33,7 @@ struct State {
   std::array<Text, 8> softKeys{};
   Text pendingKeys;  // the rest of a soft key's text
   bool shiftHeld = false;
+  bool fieldCursor = false;
 };
 State s;
 
@@ -192,6 +193,13 @@ void moveCursor(int row, int column) {
     raiseHostError(HostErrorNumber::IllegalFunctionCall);
   cursor() = Cursor{row, column};
   s.justWrapped = false;
+}
+
+void showFieldCursor(bool shown) { s.fieldCursor = shown; }
+
+std::optional<std::pair<int, int>> fieldCursor() {
+  if (!s.fieldCursor || Video::shownPage() != s.written) return std::nullopt;
+  return std::pair{cursor().row, cursor().column};
 }
 
 int cursorRow() { return cursor().row; }

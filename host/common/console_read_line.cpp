@@ -1,6 +1,7 @@
 // Line input: the prompt, one edited line, then the item's parsing with
 // "Redo from start" and "Overflow".
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "host/console.h"
@@ -29,10 +30,15 @@ void append(Text& line, const Text& typed, size_t maxLength) {
   }
 }
 
-// Printable keys and the soft-key texts go to the end of the line; Backspace
-// erases the last character, Esc the whole line, Enter ends it; other
-// extended keys are ignored.
-Text editLine(const Text& initial = Text(), size_t maxLength = kMaxLine) {
+// How a line is edited: a line of input takes the function keys' soft-key
+// texts and Esc erases it; a field takes only text, and Esc cancels it.
+enum class Editing { Line, Field };
+
+// Printable keys go to the end of the line; Backspace erases the last
+// character, Enter ends it; other extended keys are ignored. Nothing when a
+// field was cancelled.
+std::optional<Text> editLine(const Text& initial = Text(), size_t maxLength = kMaxLine,
+                             Editing editing = Editing::Line) {
   Text line;
   append(line, initial, maxLength);
   for (;;) {
@@ -40,11 +46,15 @@ Text editLine(const Text& initial = Text(), size_t maxLength = kMaxLine) {
     if (key.ch == 13) break;
     if (key.ch == 8) {
       if (!line.empty()) eraseLast(line);
+    } else if (key.ch == 27 && editing == Editing::Field) {
+      print("", true);
+      return std::nullopt;
     } else if (key.ch == 27) {
       while (!line.empty()) eraseLast(line);
     } else if (key.ch >= 32 || key.ch == 9) {
       append(line, Text(1, key.ch == 9 ? ' ' : static_cast<char>(key.ch)), maxLength);
-    } else if (key.ch == 0 && key.scan >= ScanCode::F1 && key.scan <= ScanCode::F8) {
+    } else if (key.ch == 0 && key.scan >= ScanCode::F1 && key.scan <= ScanCode::F8 &&
+               editing == Editing::Line) {
       append(line, takeSoftKeyText(key.scan - ScanCode::F1 + 1), maxLength);
     }
   }
@@ -56,22 +66,30 @@ Text editLine(const Text& initial = Text(), size_t maxLength = kMaxLine) {
 Text readLineText(const Text& prompt) {
   for (;;) {
     print(prompt, false);
-    auto parsed = parseTextItem(editLine());
+    auto parsed = parseTextItem(*editLine());
     if (auto* text = std::get_if<Text>(&parsed)) return *text;
     print("Redo from start", true);
   }
 }
 
-Text readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
   print(prompt, false);
-  // The editing itself stops the initial text at the length too.
-  return editLine(initial, std::min(maxLength, kMaxLine));
+  showFieldCursor(true);
+  try {
+    // The editing itself stops the initial text at the length too.
+    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine), Editing::Field);
+    showFieldCursor(false);
+    return line;
+  } catch (...) {
+    showFieldCursor(false);
+    throw;
+  }
 }
 
 int16_t readLineNumber(const Text& prompt) {
   for (;;) {
     print(prompt, false);
-    auto parsed = parseNumberItem(editLine());
+    auto parsed = parseNumberItem(*editLine());
     if (auto* number = std::get_if<int16_t>(&parsed)) return *number;
     if (std::holds_alternative<NumberOverflow>(parsed)) print("Overflow", true);
     print("Redo from start", true);

@@ -2,6 +2,10 @@
 // configuration file, written with texts in double quotes and CR LF.
 #include "host/data_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <string>
 
 #include "host/host_error.h"
+#include "host/whole_file.h"
 
 namespace DataFile {
 namespace {
@@ -123,6 +128,30 @@ int errorOfErrno(int err, Mode mode) {
   }
 }
 
+namespace {
+// Created or emptied; never a device or a pipe, and no wait for a reader.
+FILE* openRegularForWriting(const Text& name) {
+  struct stat st {};
+  if (stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    raiseHostError(HostErrorNumber::BadFileMode);
+  const int fd =
+      ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) raiseHostError(errorOfErrno(errno, Mode::Write));
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    raiseHostError(HostErrorNumber::BadFileMode);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* out = fdopen(fd, "wb");
+  if (!out) {
+    const int err = errno;
+    ::close(fd);
+    raiseHostError(errorOfErrno(err, Mode::Write));
+  }
+  return out;
+}
+}  // namespace
+
 void open(const Text& name, Mode mode, int number) {
   if (number < 1 || number >= kChannels) raiseHostError(HostErrorNumber::BadFileNumber);
   if (channels[number].open) raiseHostError(HostErrorNumber::FileAlreadyOpen);
@@ -130,19 +159,11 @@ void open(const Text& name, Mode mode, int number) {
   Channel ch;
   ch.mode = mode;
   if (mode == Mode::Read) {
-    // "e": close-on-exec, so no child program inherits the file.
-    FILE* in = std::fopen(name.c_str(), "rbe");
-    if (!in) raiseHostError(errorOfErrno(errno, mode));
-    char buf[4096];
-    size_t got;
-    while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) ch.content.append(buf, got);
-    const bool bad = std::ferror(in);
-    const int err = errno;
-    std::fclose(in);
-    if (bad) raiseHostError(errorOfErrno(err, mode));
+    const WholeFile file = readWhole(name, kSettingsFileLimit);
+    if (file.cut) raiseHostError(HostErrorNumber::OutOfMemory);
+    ch.content = file.bytes;
   } else {
-    ch.out = std::fopen(name.c_str(), "wbe");
-    if (!ch.out) raiseHostError(errorOfErrno(errno, mode));
+    ch.out = openRegularForWriting(name);
   }
   ch.open = true;
   channels[number] = std::move(ch);
@@ -205,6 +226,13 @@ void writeRecord(int number, const std::vector<Item>& items) {
   }
   record += "\r\n";
   if (std::fwrite(record.data(), 1, record.size(), ch.out) != record.size() ||
+      std::fflush(ch.out) != 0)
+    raiseHostError(errorOfErrno(errno, Mode::Write));
+}
+
+void writeBytes(int number, const Text& bytes) {
+  Channel& ch = channel(number, Mode::Write);
+  if (std::fwrite(bytes.data(), 1, bytes.size(), ch.out) != bytes.size() ||
       std::fflush(ch.out) != 0)
     raiseHostError(errorOfErrno(errno, Mode::Write));
 }

@@ -11,6 +11,8 @@
 // curses' border() macro would hide the console's border().
 #undef border
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "host/console.h"
@@ -30,6 +32,9 @@ FILE* output = nullptr;
 ColourDepth colours = ColourDepth::Sixteen;
 bool unicode = true;
 bool suspended = false;
+// Where the cursor was last shown (row and column from 1), or nothing while
+// it is hidden.
+std::optional<std::pair<int, int>> drawnCursor;
 
 // What the terminal shows now, so only changed cells are drawn again.
 std::vector<uint16_t> drawn;
@@ -129,7 +134,10 @@ void draw() {
     drawn.assign(cells, kUnknown);
     drawnValid = false;
   }
-  if (!drawnValid) std::fill(drawn.begin(), drawn.end(), kUnknown);
+  if (!drawnValid) {
+    std::fill(drawn.begin(), drawn.end(), kUnknown);
+    drawnCursor.reset();
+  }
   bool changed = !drawnValid;
   if (!drawnValid || drawnBorder != Console::border()) {
     drawOutside();
@@ -148,6 +156,15 @@ void draw() {
       drawCell(r, c, page[i * 2], page[i * 2 + 1]);
       changed = true;
     }
+  // Shown only while a field is being typed in.
+  const std::optional<std::pair<int, int>> cursor = Console::fieldCursor();
+  if (cursor != drawnCursor || (cursor && changed)) {
+    leaveok(stdscr, cursor ? FALSE : TRUE);
+    if (cursor) move(cursor->first - 1, cursor->second - 1);
+    curs_set(cursor ? 1 : 0);
+    drawnCursor = cursor;
+    changed = true;
+  }
   if (!changed) return;
   wnoutrefresh(stdscr);
   doupdate();

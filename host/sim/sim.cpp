@@ -34,6 +34,11 @@ void insertByTime(std::vector<T>& list, size_t from, T item) {
 
 void sync() {
   State& s = state();
+  while (!s.actions.empty() && s.actions.front().first <= s.now) {
+    const std::function<void()> action = std::move(s.actions.front().second);
+    s.actions.erase(s.actions.begin());
+    action();
+  }
   while (s.nextIncoming < s.incoming.size() && s.incoming[s.nextIncoming].at <= s.now) {
     const ScriptedBytes& in = s.incoming[s.nextIncoming++];
     if (!s.lineOpen) continue;  // nobody listens: the bytes are gone
@@ -105,6 +110,14 @@ void setTimeOfDay(double seconds) {
 Micros now() { return state().now; }
 void advance(Micros by) { moveTo(state().now + by); }
 void stopAt(Micros at) { state().stopTime = at; }
+
+void actionAt(Micros at, std::function<void()> action) {
+  auto& actions = state().actions;
+  const auto pos = std::upper_bound(
+      actions.begin(), actions.end(), at,
+      [](Micros t, const std::pair<Micros, std::function<void()>>& a) { return t < a.first; });
+  actions.insert(pos, {at, std::move(action)});
+}
 void setIdlePolls(int polls, Micros costPerPoll) {
   state().idlePolls = polls;
   state().costPerPoll = costPerPoll;

@@ -10,6 +10,7 @@
 // stop time, if one is set).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ Micros now();
 void advance(Micros by);
 // The run ends (SimEnd) at the first poll, pause or wait at or after `at`.
 void stopAt(Micros at);
+// Runs `action` once time has reached `at`: what happens outside the
+// program meanwhile, such as another program changing a file.
+void actionAt(Micros at, std::function<void()> action);
 // Consecutive empty key polls with nothing due before time jumps to the next
 // scripted event (each empty poll costs `costPerPoll` of virtual time).
 void setIdlePolls(int polls, Micros costPerPoll);

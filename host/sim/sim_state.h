@@ -1,6 +1,7 @@
 // The simulated host's state, shared by its service files.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct State {
   Micros now = 0;
   double baseSeconds = 43200.0;
   Micros stopTime = -1;
+  // Scripted outside events (another program changing a file), by time.
+  std::vector<std::pair<Micros, std::function<void()>>> actions;
   int idlePolls = 2;
   Micros costPerPoll = 0;
   int idleCount = 0;

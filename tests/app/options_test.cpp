@@ -76,6 +76,18 @@ const Case kCases[] = {
     {{"-C", "other.dat"}, kRuns, "", "", {"", "", "other.dat"}},
     {{"--config=sub/new.dat"}, kRuns, "", "", {"", "", "sub/new.dat"}},
     {{"-C", "sub"}, 2, "", "orvane: --config sub: a folder, not a file\n" + kConfigHint},
+    {{"-C", "/dev/null"},
+     2,
+     "",
+     "orvane: --config /dev/null: not a regular file (a device or a pipe)\n" + kConfigHint},
+    {{"-C", "/dev/zero"},
+     2,
+     "",
+     "orvane: --config /dev/zero: not a regular file (a device or a pipe)\n" + kConfigHint},
+    {{"-C", "big.dat"},
+     2,
+     "",
+     "orvane: --config big.dat: over 64 KB, no configuration file\n" + kConfigHint},
     {{"-C", "none/x.dat"}, 2, "", "orvane: --config none/x.dat: no folder none\n" + kConfigHint},
     {{"--config", ""}, 2, "", "orvane: --config needs a file name\n" + kConfigHint},
     // The emulator's mode.
@@ -180,6 +192,7 @@ class CommandLineOptions : public ::testing::TestWithParam<Case> {
                 "\"Sneaky\",\"5550100\rATZ\",\"\"\r\n");
     std::filesystem::create_directory(dir_->path() + "/sub");
     dir_->write("sub/dial.dir", "\"Home Board\",\"10.0.0.9:23\",\"\"\r\n");
+    dir_->write("big.dat", std::string(64 * 1024 + 1, ' '));
   }
   std::unique_ptr<TempDir> dir_;
 };
@@ -205,6 +218,24 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(Words, CommandLineOptions, ::testing::ValuesIn(kCases),
                          ParamNames::FromWords());
+
+// Without --config, a qxcfg.dat in the current folder that is a device, a
+// pipe or over 64 KB ends the program before the screen starts.
+TEST(DefaultSettingsFile, ThatCannotBeUsedIsRefusedBeforeTheScreen) {
+  TempDir dir;
+  const std::string hint = "Give the path of a configuration file with --config.\n";
+  std::filesystem::create_symlink("/dev/zero", "qxcfg.dat");
+  CommandLine result = readCommandLine({});
+  EXPECT_EQ(result.then, CommandLine::Then::Exit);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.err, "orvane: qxcfg.dat: not a regular file (a device or a pipe)\n" + hint);
+  std::filesystem::remove("qxcfg.dat");
+  dir.write("qxcfg.dat", std::string(64 * 1024 + 1, ' '));
+  result = readCommandLine({});
+  EXPECT_EQ(result.err, "orvane: qxcfg.dat: over 64 KB, no configuration file\n" + hint);
+  dir.write("qxcfg.dat", "1,\"2400\"\r\n");
+  EXPECT_EQ(readCommandLine({}).then, CommandLine::Then::Run);
+}
 
 // ORVANE_ANSI decides when --ansi does not; a word it does not know is an
 // error before the screen starts.

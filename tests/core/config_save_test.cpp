@@ -3,6 +3,7 @@
 // and a full or read-only disk leaves the old file as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -164,6 +165,96 @@ TEST_F(ConfigSave, AFolderNoOneMayWriteKeepsTheOldFile) {
             HostErrorNumber::PermissionDenied);
   EXPECT_EQ(dir().read(folder + "/qxcfg.dat"), kExampleConfig);
   if (!disk) chmod(folder.c_str(), 0755);
+}
+
+}  // namespace
+
+namespace {
+
+bool isCharacterDevice(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// A device, a pipe or a folder under the configuration file's name: read and
+// save are refused at once, and it is left as it is.
+TEST_F(ConfigSave, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+  };
+  const Case cases[] = {
+      {"a link to /dev/null", [] { fs::create_symlink("/dev/null", "qxcfg.dat"); }},
+      {"a link to /dev/zero", [] { fs::create_symlink("/dev/zero", "qxcfg.dat"); }},
+      {"a pipe", [] { ASSERT_EQ(mkfifo("qxcfg.dat", 0600), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove("qxcfg.dat");
+    c.arrange();
+    const fs::file_type type = fs::status("qxcfg.dat").type();
+    TerminalConfig read;
+    EXPECT_EQ(errorOf([&] { readConfigFile("qxcfg.dat", read); }), HostErrorNumber::BadFileMode);
+    EXPECT_EQ(errorOf([] { saveConfigFile("qxcfg.dat", kChanged); }), HostErrorNumber::BadFileMode);
+    EXPECT_EQ(fs::status("qxcfg.dat").type(), type);
+    expectNoTemporary();
+  }
+  EXPECT_TRUE(isCharacterDevice("/dev/null"));
+  EXPECT_TRUE(isCharacterDevice("/dev/zero"));
+}
+
+TEST_F(ConfigSave, ASettingsFileOver64KbIsRefused) {
+  dir().write("qxcfg.dat", kExampleConfig + std::string(64 * 1024, ' '));
+  TerminalConfig read;
+  EXPECT_EQ(errorOf([&] { readConfigFile("qxcfg.dat", read); }), HostErrorNumber::OutOfMemory);
+  dir().write("qxcfg.dat", kExampleConfig + std::string(60 * 1024, ' '));
+  readConfigFile("qxcfg.dat", read);
+  EXPECT_EQ(read.speed, "2400");
+}
+
+// A pipe as the configuration file: start-up goes on at once.
+TEST_F(ConfigSave, StartUpDoesNotWaitOnAPipe) {
+  ASSERT_EQ(mkfifo("qxcfg.dat", 0600), 0);
+  Sim::keysAt(0, " ");
+  Sim::stopAt(5 * Sim::kSecond);
+  run();
+  EXPECT_GE(Sim::now(), 5 * Sim::kSecond);
+  EXPECT_EQ(fs::status("qxcfg.dat").type(), fs::file_type::fifo);
+}
+
+// Saves from several programs at once: the file always holds one whole
+// record, and no save's temporary file gets in another's way.
+TEST_F(ConfigSave, ProgramsSavingAtOnceLeaveOneWholeRecord) {
+  constexpr int kPrograms = 4, kEach = 25;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kPrograms; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      TerminalConfig mine = kChanged;
+      int failures = 0;
+      for (int i = 0; i < kEach; ++i) {
+        mine.initString = "AT" + std::to_string(p) + "-" + std::to_string(i);
+        try {
+          saveConfigFile("qxcfg.dat", mine);
+        } catch (const HostError&) {
+          ++failures;
+        }
+      }
+      _exit(failures);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  TerminalConfig read;
+  readConfigFile("qxcfg.dat", read);
+  EXPECT_EQ(read.speed, kChanged.speed);
+  EXPECT_TRUE(read.initString.ends_with("-" + std::to_string(kEach - 1))) << read.initString;
+  expectNoTemporary();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/host_error.h"
 #include "host/sim/sim.h"
 #include "tests/support/host_error_of.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -27,14 +28,30 @@ const std::string kTwoBytes =
     "\"Lighthouse BBS\",\"bbs.example.org:2323\",\"telnet, evenings\"\r\n"
     "\"Harbour\",\"555-0100\",\"\"\r\n";
 
+DialChange adding(const DialEntry& entry) { return {DialChange::Kind::Add, {}, entry, {}}; }
+DialChange clearing(const std::vector<Text>& lines) {
+  return {DialChange::Kind::Clear, {}, {}, lines};
+}
+Text lineOf(const DialEntry& e) {
+  const Text line = dialEntryLine(e);
+  return line.substr(0, line.size() - 2);
+}
+
+// No temporary file of a save is left in the folder.
+void expectNoTemporary(const TempDir& dir) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
+}
+
 TEST_F(DialDirectoryFile, SavesEachEntryAsOneLineAndReadsItBack) {
-  saveDialDirectory("dial.dir", kTwo);
+  for (const DialEntry& e : kTwo) changeDialDirectory("dial.dir", adding(e));
   EXPECT_EQ(dir.read("dial.dir"), kTwoBytes);
   const DialDirectory back = readDialDirectory("dial.dir");
   EXPECT_EQ(back.entries, kTwo);
-  EXPECT_EQ(back.skipped, 0);
-  EXPECT_FALSE(dir.exists("dial.dir.tmp"));
-  saveDialDirectory("dial.dir", {});
+  EXPECT_EQ(back.unshown(), 0);
+  EXPECT_EQ(back.lines, (std::vector<Text>{lineOf(kTwo[0]), lineOf(kTwo[1])}));
+  expectNoTemporary(dir);
+  changeDialDirectory("dial.dir", clearing(back.lines));
   EXPECT_EQ(dir.read("dial.dir"), "");
 }
 
@@ -84,7 +101,7 @@ TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
     const char* what;
     std::string bytes;
     size_t entries;
-    int skipped;  // negative: at least that many
+    int skipped;  // damaged lines; negative: at least that many
   };
   const Case cases[] = {
       {"missing quote", good + "\"Bad,\"1\",\"\"\r\n" + good, 2, 1},
@@ -94,10 +111,10 @@ TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
       {"binary garbage", garbage, 0, -1},
       {"garbage around good lines", good + garbage + "\r\n" + good, 2, -1},
       {"300 entries", manyEntries(300), 300, 0},
-      {"more than 999 entries", manyEntries(1002), 999, 3},
+      {"more than 999 entries", manyEntries(1002), 999, 0},
       {"blank lines and bare line feeds", "\r\n  \r\n" + good + "\n\n" + good, 2, 0},
       {"a last line without its line end", good + "\"Last\",\"1\",\"x\"", 2, 0},
-      {"character 26 ends the file", good + "\x1a" + good, 1, 0},
+      {"character 26 ends what is shown", good + "\x1a" + good, 1, 0},
       {"empty", "", 0, 0},
   };
   for (const Case& c : cases) {
@@ -105,9 +122,9 @@ TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
     const DialDirectory d = readDialDirectory("dial.dir");
     EXPECT_EQ(d.entries.size(), c.entries) << c.what;
     if (c.skipped >= 0)
-      EXPECT_EQ(d.skipped, c.skipped) << c.what;
+      EXPECT_EQ(d.damaged, c.skipped) << c.what;
     else
-      EXPECT_GE(d.skipped, -c.skipped) << c.what;
+      EXPECT_GE(d.damaged, -c.skipped) << c.what;
     for (const DialEntry& e : d.entries) EXPECT_TRUE(validDialEntry(e)) << c.what;
   }
   // The channel is free after every read.
@@ -118,18 +135,23 @@ TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
 TEST_F(DialDirectoryFile, MissingFileIsEmptyAndAnUnreadableOneIsAnError) {
   const DialDirectory none = readDialDirectory("dial.dir");
   EXPECT_TRUE(none.entries.empty());
-  EXPECT_EQ(none.skipped, 0);
+  EXPECT_EQ(none.unshown(), 0);
   std::filesystem::create_directory(dir.path() + "/dial.dir");
   EXPECT_NE(errorOf([] { readDialDirectory("dial.dir"); }), 0);
 }
 
 TEST_F(DialDirectoryFile, AFailedSaveLeavesTheOldFile) {
-  dir.write("dial.dir", kTwoBytes);
-  // A folder where the new file would be written.
-  std::filesystem::create_directory(dir.path() + "/dial.dir.tmp");
-  EXPECT_NE(errorOf([] { saveDialDirectory("dial.dir", {{"New", "1", ""}}); }), 0);
-  EXPECT_EQ(dir.read("dial.dir"), kTwoBytes);
-  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/dial.dir.tmp"));
+  SmallDisk disk("disk");
+  if (!disk.mounted()) GTEST_SKIP() << SmallDisk::kNeedsRoot;
+  dir.write("disk/dial.dir", kTwoBytes);
+  disk.fill();
+  EXPECT_EQ(errorOf([] {
+              changeDialDirectory("disk/dial.dir", adding({"New", "1", ""}));
+            }),
+            HostErrorNumber::DiskFull);
+  EXPECT_EQ(dir.read("disk/dial.dir"), kTwoBytes);
+  for (const auto& entry : std::filesystem::directory_iterator("disk"))
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
 TEST_F(DialDirectoryFile, EntriesAreFoundByNameWhateverTheCase) {

@@ -184,14 +184,24 @@ TEST_F(ConsoleTest, ReadLineAsTypedStartsFromATextAndStopsAtItsLength) {
       {"Old BBS", 24, {enter}, "Old BBS", "Name:Old BBS  "},
       {"Old BBS", 24, join({bs, bs, bs}, join(typed("New, \"x\""), {enter})), "Old New, \"x\"",
        "Name:Old New, \"x\"  "},
-      {"Old BBS", 24, join({esc}, join(typed("Fresh"), {enter})), "Fresh", "Name:Fresh   "},
+      {"Old BBS", 24, join(typed("x"), {esc}), nullptr, "Name:Old BBSx"},  // Esc cancels
+      {"Old", 24,
+       join(typed("a"), join(std::vector<KeyEvent>{{0, ScanCode::F1}, {0, ScanCode::F1 + 6}},
+                             join(typed("b"), {enter}))),
+       "Oldab", "Name:Oldab "},  // function keys are not text
       {"", 5, join(typed("1234567"), {enter}), "12345", "Name:12345  "},
       {"too long already", 3, {enter}, "too", "Name:too  "},
   };
   for (const Case& c : cases) {
     Sim::reset();
     for (const KeyEvent& key : c.keys) Sim::keyAt(0, key);
-    EXPECT_EQ(Console::readLineAsTyped("Name:", c.initial, c.maxLength), c.result) << c.initial;
+    for (int key = 1; key <= 8; ++key)
+      Console::setSoftKey(key, Text(1, static_cast<char>(255 - key)));
+    const std::optional<Text> read = Console::readLineAsTyped("Name:", c.initial, c.maxLength);
+    if (c.result)
+      EXPECT_EQ(read, Text(c.result)) << c.initial;
+    else
+      EXPECT_EQ(read, std::nullopt) << c.initial;
     EXPECT_EQ(row(1, 1, static_cast<int>(strlen(c.shown))), c.shown) << c.initial;
     EXPECT_EQ(Console::cursorRow(), 2);
   }

@@ -1,6 +1,7 @@
 // The configuration menu: its cyan screen, the six cycles, the typed fields,
 // saving, and Exit with the line opened again.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -269,7 +270,8 @@ TEST_F(ConfigMenu, SaveWritesTheRecordByteForByte) {
   run();
   EXPECT_EQ(dir().read("qxcfg.dat"),
             "0,\"9600\",\"com1\",\"N\",\"8\",\"1\",\"/home/me/dl/\",\"AT&F,X4\"\r\n");
-  EXPECT_FALSE(dir().exists("qxcfg.dat.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir().path()))
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
   EXPECT_EQ(Sim::beeps(), 0);
 }
 
@@ -288,28 +290,41 @@ TEST_F(ConfigMenu, LeavingDoesNotSave) {
 }
 
 constexpr int kWhite = 15, kRed = 4;
-const char* const kFolderInTheWay = "Not saved: Path/File access error. Press a key.";
+const char* const kNotRegular = "Not saved: it is not a regular file. Press a key.";
+
+// The configuration file a link to a device, after it was read: a save must
+// leave the device alone.
+void linkToNull(const TempDir& dir) {
+  std::filesystem::remove(dir.path() + "/qxcfg.dat");
+  std::filesystem::create_symlink("/dev/null", dir.path() + "/qxcfg.dat");
+}
+
+bool isCharacterDevice(const std::string& name) {
+  struct stat st {};
+  return stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+}
 
 TEST_F(ConfigMenu, FailedSaveKeepsTheOldFileAndSaysSoUntilAKey) {
   Script script = enter();
-  // A folder where the new record would be written: the write fails.
-  std::filesystem::create_directory(dir().path() + "/qxcfg.dat.tmp");
-  script.line("2").line("9");
+  script.line("2");
+  Sim::actionAt(script.at() - Sim::kSecond / 2, [&] { linkToNull(dir()); });
+  script.line("9");
   // Long after, with no key: the message is still there.
   Sim::stopAt(script.at() + 30 * Sim::kSecond);
   run();
-  EXPECT_EQ(dir().read("qxcfg.dat"), CoreTest::kExampleConfig);
+  EXPECT_TRUE(isCharacterDevice("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir().path() + "/qxcfg.dat"));
   EXPECT_EQ(Sim::beeps(), 1);
   EXPECT_TRUE(Sim::untrappedReport().empty());
-  EXPECT_TRUE(std::filesystem::is_directory(dir().path() + "/qxcfg.dat.tmp"));
-  EXPECT_TRUE(cellsAre(2, 19, 12, kFolderInTheWay, attr(kWhite, kRed)));
+  EXPECT_TRUE(cellsAre(2, 19, 12, kNotRegular, attr(kWhite, kRed)));
   EXPECT_TRUE(cellsAre(2, 2, 30, "Configuration Menu"));
 }
 
 TEST_F(ConfigMenu, AfterAFailedSaveAKeyGoesBackToTheMenu) {
   Script script = enter();
-  std::filesystem::create_directory(dir().path() + "/qxcfg.dat.tmp");
-  script.line("2").line("9").keys("x");
+  script.line("2");
+  Sim::actionAt(script.at() - Sim::kSecond / 2, [&] { linkToNull(dir()); });
+  script.line("9").keys("x");
   runUntil(script);
   // The key only took the message away: the menu is drawn afresh, waiting
   // for a choice with nothing typed yet.
@@ -361,17 +376,18 @@ bool onSmallDisk(std::unique_ptr<SmallDisk>& disk, void (SmallDisk::*spoil)() co
 }
 
 const FailedSave kFailedSaves[] = {
-    {"a_folder_where_the_new_file_goes",
+    {"the_name_is_a_link_to_a_device",
      [](const TempDir& dir, std::unique_ptr<SmallDisk>&) {
-       return std::filesystem::create_directory(dir.path() + "/qxcfg.dat.tmp");
+       linkToNull(dir);
+       return true;
      },
-     kFolderInTheWay},
+     kNotRegular},
     {"the_name_is_a_folder",
      [](const TempDir& dir, std::unique_ptr<SmallDisk>&) {
        std::filesystem::remove(dir.path() + "/qxcfg.dat");
        return std::filesystem::create_directory(dir.path() + "/qxcfg.dat");
      },
-     kFolderInTheWay},
+     kNotRegular},
     {"the_folder_does_not_exist",
      [](const TempDir&, std::unique_ptr<SmallDisk>&) {
        Program::configFile = "gone/qxcfg.dat";

@@ -9,6 +9,7 @@
 #include "emulator/display_emulator.h"
 #include "host/keyboard.h"
 #include "menus_test_support.h"
+#include "tests/support/small_disk.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ constexpr int kEntry = attr(7, 0), kBar = attr(15, 5), kPage = attr(11, 0);
 constexpr int kMessage = attr(14, 0);
 const Text kF1 = byteText(254);
 // Extended keys in a script of typed keys.
-const std::string kDownKey("\0P", 2), kEndKey("\0O", 2), kF1Key("\0;", 2);
+const std::string kDownKey("\0P", 2), kEndKey("\0O", 2), kF1Key("\0;", 2), kF3Key("\0=", 2),
+    kF7Key("\0A", 2);
 
 std::string line(const char* left, const char* right) {
   std::string s = left;
@@ -44,8 +46,8 @@ std::vector<DialEntry> numbered(int count) {
 }
 
 // An entry's row from column 2 to 79: its number right-aligned in columns 3
-// to 5, the name from 6, the number from 31 (its start, up to column 50) and
-// the comments from 52 (up to column 79).
+// to 5, a blank, the name from 7, the number from 31 (its start, up to column
+// 50) and the comments from 52 (up to column 79).
 std::string rowOf(size_t index, const DialEntry& e) {
   std::string row(78, ' ');
   const auto put = [&](int column, const std::string& text) {
@@ -53,7 +55,7 @@ std::string rowOf(size_t index, const DialEntry& e) {
   };
   const std::string number = std::to_string(index + 1);
   put(6 - static_cast<int>(number.size()), number);
-  put(6, e.name);
+  put(7, e.name);
   put(31, e.number.substr(0, 20));
   put(52, e.comments.substr(0, 28));
   return row;
@@ -213,7 +215,8 @@ TEST_F(DirectoryScreen, AddEditDeleteAndClearSaveTheFile) {
       {"an empty number cancels", two, {"A", "New\r", "\r"}, two, 0},
       {"a double quote is refused and asked again",
        std::nullopt,
-       {"A", "Bad \"name\"\r", esc + "Good\r", "1\r", "say \"hi\"\r", esc + "hi\r"},
+       {"A", "Bad \"name\"\r", std::string(10, '\b') + "Good\r", "1\r", "say \"hi\"\r",
+        std::string(8, '\b') + "hi\r"},
        std::vector<DialEntry>{{"Good", "1", "hi"}},
        2},
       {"longer fields are cut at their limits",
@@ -223,7 +226,7 @@ TEST_F(DirectoryScreen, AddEditDeleteAndClearSaveTheFile) {
        0},
       {"edit starts from the entry's fields",
        two,
-       {kDownKey, "e", "\r", bs + bs + bs + bs + "0199\r", esc + "late\r"},
+       {kDownKey, "e", "\r", bs + bs + bs + bs + "0199\r", std::string(8, '\b') + "late\r"},
        std::vector<DialEntry>{two[0], {"Harbour", "555-0199", "late"}},
        0,
        1},
@@ -237,6 +240,14 @@ TEST_F(DirectoryScreen, AddEditDeleteAndClearSaveTheFile) {
       {"other keys at the question beep", two, {"D", "q", "\x1b"}, two, 1},
       {"clear after Y", two, {"C", "Y"}, std::vector<DialEntry>{}, 0},
       {"clear refused with N", two, {"c", "N"}, two, 0},
+      {"Esc in the name cancels the add", two, {"A", "New" + esc}, two, 0},
+      {"Esc in the comments cancels the add", two, {"A", "New\r", "1\r", esc}, two, 0},
+      {"Esc cancels an edit", two, {"E", "\r", "999\r", esc}, two, 0},
+      {"function keys are not taken into a field",
+       std::nullopt,
+       {"A", "N", kF1Key, "e", kF7Key, "w\r", kF3Key, "1\r", "\r"},
+       std::vector<DialEntry>{{"New", "1", ""}},
+       0},
       {"nothing to edit, delete or clear",
        std::vector<DialEntry>{},
        {"E", "D", "C"},
@@ -260,7 +271,8 @@ TEST_F(DirectoryScreen, AddEditDeleteAndClearSaveTheFile) {
       // The list shows what the file holds.
       if (!c.after->empty()) expectList(*c.after, c.chosen);
     }
-    EXPECT_FALSE(dir().exists("dial.dir.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir().path()))
+      EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
     EXPECT_EQ(Sim::beeps(), c.beeps);
     EXPECT_EQ(sentSince(kKey), kF1);  // nothing reaches the line
   }
@@ -297,33 +309,116 @@ TEST_F(DirectoryScreen, QuestionsStandInABoxOverTheList) {
 }
 
 TEST_F(DirectoryScreen, AFailedSaveBeepsSaysWhyAndKeepsTheFile) {
+  SmallDisk disk("disk");
+  if (!disk.mounted()) GTEST_SKIP() << SmallDisk::kNeedsRoot;
   const std::string before = fileOf(numbered(2));
-  Script script = enter(before);
-  std::filesystem::create_directory(dir().path() + "/dial.dir.tmp");
+  dir().write("disk/qxcfg.dat", CoreTest::kExampleConfig);
+  dir().write("disk/dial.dir", before);
+  disk.fill();
+  Program::runChoices.configFile = "disk/qxcfg.dat";
+  Sim::keysAt(0, " ");
+  Sim::functionKeyAt(kKey, 1);
+  Script script(kKey + Sim::kSecond);
   script.keys("A").keys("New\r").keys("1\r").keys("\r");
   runUntil(script);
-  EXPECT_EQ(dir().read("dial.dir"), before);
+  Program::runChoices = {};
+  EXPECT_EQ(dir().read("disk/dial.dir"), before);
   EXPECT_EQ(Sim::beeps(), 1);
-  EXPECT_TRUE(cellsAre(
-      0, 24, 1, " dial.dir not saved (Path/File access error); the file is as it was.", kMessage));
+  EXPECT_TRUE(cellsAre(0, 24, 1, " dial.dir not saved: the disk is full; the file is as it was.",
+                       kMessage));
   expectList(numbered(2), 0);  // the list is what the file holds
   EXPECT_TRUE(Sim::untrappedReport().empty());
+}
+
+// Another Orvane changed the file after this screen read it.
+TEST_F(DirectoryScreen, ChangesMadeMeanwhileByAnotherProgramAreKeptOrReported) {
+  const std::vector<DialEntry> entries = numbered(3);
+  const DialEntry other{"FromB", "555", ""};
+  struct Case {
+    const char* what;
+    std::vector<DialEntry> meanwhile;  // the file when the keys come
+    std::vector<std::string> keys;
+    std::vector<DialEntry> after;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"an add keeps the other's entry",
+       {entries[0], entries[1], entries[2], other},
+       {"A", "FromA\r", "1\r", "\r"},
+       {entries[0], entries[1], entries[2], other, {"FromA", "1", ""}},
+       ""},
+      {"an edit of an entry deleted meanwhile",
+       {entries[1], entries[2]},
+       {"E", "\r", "\b9\r", "\r"},
+       {entries[1], entries[2]},
+       " BBS 1 was changed or deleted by another program meanwhile: not saved."},
+      {"a delete of an entry edited meanwhile",
+       {{"BBS 1", "elsewhere", ""}, entries[1], entries[2]},
+       {"D", "Y"},
+       {{"BBS 1", "elsewhere", ""}, entries[1], entries[2]},
+       " BBS 1 was changed or deleted by another program meanwhile: not saved."},
+      {"a clear keeps the entry added meanwhile",
+       {entries[0], entries[1], entries[2], other},
+       {"C", "Y"},
+       {other},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    Script script = enter(fileOf(entries));
+    // After the screen has read the file, before the first key.
+    Sim::actionAt(script.at() - Sim::kSecond / 2,
+                  [&] { dir().write("dial.dir", fileOf(c.meanwhile)); });
+    for (const std::string& k : c.keys) script.keys(k);
+    runUntil(script);
+    EXPECT_EQ(dir().read("dial.dir"), fileOf(c.after));
+    EXPECT_TRUE(cellsAre(0, 24, 1, std::string(c.message), kMessage));
+    expectList(c.after, std::min<size_t>(c.after.size() - 1, c.keys[0] == "A" ? 4 : 0));
+  }
+}
+
+TEST_F(DirectoryScreen, F7QuitsTheProgram) {
+  Script script = enter(fileOf(numbered(2)));
+  script.keys(byteText(248));
+  Sim::stopAt(script.at() + Sim::kSecond);
+  EXPECT_EQ(run(), 0);
 }
 
 TEST_F(DirectoryScreen, DamagedAndUnreadableFilesAreToldAbout) {
   Script script =
       enter(fileOf(numbered(2)) + "\"broken,\"x\r\n" + std::string(10000, 'z') + "\r\n");
   runUntil(script);
-  EXPECT_TRUE(
-      cellsAre(0, 24, 1, " 2 lines of dial.dir are not entries and were skipped.", kMessage));
+  EXPECT_TRUE(cellsAre(0, 24, 1, " Kept, not shown: 2 damaged lines.", kMessage));
   expectList(numbered(2), 0);
+
+  // Entries beyond 999 and lines after a Ctrl-Z are told apart.
+  fresh();
+  std::string big = fileOf(numbered(1003)) + "\"broken\r\n\x1a" + fileOf(numbered(2));
+  script = enter(big);
+  runUntil(script);
+  EXPECT_TRUE(cellsAre(0, 24, 1,
+                       " Kept, not shown: 4 entries beyond 999, 1 damaged line, 2 after Ctrl-Z.",
+                       kMessage));
+  // A change keeps them all.
+  fresh();
+  script = enter(big);
+  script.keys("D").keys("Y");
+  runUntil(script);
+  EXPECT_EQ(dir().read("dial.dir"), big.substr(fileOf(numbered(1)).size()));
+  // The entry that moved up from beyond 999 is shown now.
+  EXPECT_TRUE(cellsAre(0, 24, 1,
+                       " Kept, not shown: 3 entries beyond 999, 1 damaged line, 2 after Ctrl-Z.",
+                       kMessage));
 
   // A file that cannot be read is never written over.
   fresh();
   std::filesystem::create_directory(dir().path() + "/dial.dir");
   script = enter(std::nullopt);
   runUntil(script);
-  EXPECT_TRUE(cellsAre(0, 24, 1, " dial.dir cannot be read (", kMessage));
+  EXPECT_TRUE(cellsAre(0, 24, 1,
+                       " dial.dir cannot be read: it is not a regular file; it is left as it is.",
+                       kMessage));
   EXPECT_TRUE(cellsAre(0, 5, 3, "No entries: press A to add one."));
   fresh();
   std::filesystem::create_directory(dir().path() + "/dial.dir");
@@ -332,7 +427,8 @@ TEST_F(DirectoryScreen, DamagedAndUnreadableFilesAreToldAbout) {
   runUntil(script);
   EXPECT_EQ(Sim::beeps(), 1);
   EXPECT_TRUE(std::filesystem::is_directory(dir().path() + "/dial.dir"));
-  EXPECT_FALSE(dir().exists("dial.dir.tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir().path()))
+    EXPECT_FALSE(entry.path().string().ends_with(".tmp")) << entry.path();
 }
 
 // What reaches the line, and the terminal that follows.
@@ -377,6 +473,20 @@ TEST_F(DirectoryScreen, DiallingAndLeaving) {
     EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |"));
     EXPECT_EQ(DisplayEmulator::view().cursorRow, 1);
     EXPECT_EQ(DisplayEmulator::view().cursorCol, 1);
+  }
+}
+
+TEST_F(DirectoryScreen, ANumberWithNoEntrySaysSo) {
+  for (const char* typed : {"99\r", "x1\r", "0\r"}) {
+    SCOPED_TRACE(typed);
+    fresh();
+    Script script = enter(fileOf(numbered(3)));
+    script.keys("#").keys(typed);
+    runUntil(script);
+    const std::string number = typed[0] == '9' ? "99" : "0";
+    EXPECT_TRUE(cellsAre(0, 24, 1, " There is no entry " + number + ".", kMessage));
+    EXPECT_EQ(Sim::beeps(), 1);
+    expectList(numbered(3), 0);
   }
 }
 

@@ -34,9 +34,11 @@ def _session_members(session):
 
 class Session:
     def __init__(self, program, args=(), config=CONFIG, env=None, term="tmux-256color",
-                 com1=None, width=80, height=25, record=False, files=None):
+                 com1=None, width=80, height=25, record=False, files=None, folder=None):
         self.socket = "orvane-test-" + uuid.uuid4().hex[:10]
-        self.folder = tempfile.mkdtemp(prefix="orvane-test-")
+        # A folder given is another session's, which also removes it.
+        self.owns_folder = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix="orvane-test-")
         if config is not None:
             with open(os.path.join(self.folder, "qxcfg.dat"), "wb") as f:
                 f.write(config)
@@ -101,7 +103,8 @@ class Session:
             os.close(self.master)
         except OSError:
             pass
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if self.owns_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
 
     # The screen.
     def screen(self, escapes=False):
