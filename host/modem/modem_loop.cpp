@@ -95,9 +95,10 @@ void runModem(const Options& options, int terminal) {
   Session session;
   session.options = options;
   session.terminal = terminal;
+  double (*const clock)() = options.clock ? options.clock : steadySeconds;
 
   while (!session.terminalClosed) {
-    double now = steadySeconds();
+    double now = clock();
     checkTimers(session, now);
     flush(session);
     if (session.terminalClosed) break;
@@ -129,7 +130,7 @@ void runModem(const Options& options, int terminal) {
       if (errno == EINTR) continue;
       break;
     }
-    now = steadySeconds();
+    now = clock();
     if (fds[0].revents & POLLIN) readTerminal(session, now);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) session.terminalClosed = true;
     if (session.terminalClosed) break;
