@@ -53,12 +53,22 @@ Text settingsReport(const Settings& settings) {
   return text;
 }
 
+// "Dials telnet: ATDT host[:port]; plain TCP: ATDT=host:port"
+Text dialUsage() {
+  Text text = "Dials ";
+  for (const LinkKind& kind : linkKinds()) {
+    if (&kind != &linkKinds().front()) text += "; ";
+    text += kind.usage;
+  }
+  return text;
+}
+
 Text identification(int n, const Settings& settings, const ModemFacts& facts) {
   switch (n) {
     case 0:
       return "Orvane virtual modem 0.95";
     case 1:
-      return "Dials telnet: ATDT host[:port]; plain TCP: ATDT=host:port";
+      return dialUsage();
     case 3:
       return "Line speed " + std::to_string(facts.lineSpeed) + " bps, pacing " +
              (facts.pace ? "on" : "off");

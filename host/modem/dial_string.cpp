@@ -20,9 +20,22 @@ std::optional<int> parsePort(const std::string& digits) {
   return port;
 }
 
-}  // namespace
-
-namespace {
+// The kind whose prefix starts `rest`, the longest such; the prefix is taken
+// off.
+const LinkKind* takeKind(std::string& rest) {
+  const LinkKind* chosen = nullptr;
+  size_t chosenLength = 0;
+  for (const LinkKind& kind : linkKinds()) {
+    const std::string_view prefix = kind.dialPrefix;
+    if (chosen && prefix.size() <= chosenLength) continue;
+    if (equalIgnoringCase(std::string_view(rest).substr(0, prefix.size()), prefix)) {
+      chosen = &kind;
+      chosenLength = prefix.size();
+    }
+  }
+  if (chosen) rest.erase(0, chosenLength);
+  return chosen;
+}
 
 // The dial string cut into its host and the port as typed ("" when none is
 // given); nothing when it has no host and port shape at all.
@@ -39,10 +52,9 @@ std::optional<Pieces> cut(const Text& dialString) {
   }
   Pieces pieces;
   DialTarget& target = pieces.target;
-  if (!rest.empty() && rest[0] == '=') {
-    target.raw = true;
-    rest.erase(0, 1);
-  }
+  target.kind = takeKind(rest);
+  if (!target.kind) return std::nullopt;
+  target.port = target.kind->defaultPort;
   if (!rest.empty() && rest[0] == '[') {
     size_t close = rest.find(']');
     if (close == std::string::npos) return std::nullopt;
@@ -92,7 +104,7 @@ std::optional<Text> refusedPort(const Text& dialString) {
 
 Text describeTarget(const DialTarget& target) {
   Text host = target.host.find(':') != std::string::npos ? "[" + target.host + "]" : target.host;
-  return (target.raw ? "=" : "") + host + ":" + std::to_string(target.port);
+  return target.kind->dialPrefix + host + ":" + std::to_string(target.port);
 }
 
 }  // namespace Modem

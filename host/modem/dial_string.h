@@ -1,5 +1,6 @@
-// What "ATD" dials: a host name or address with an optional port. A leading
-// "=" asks for plain TCP with no telnet protocol on top.
+// What "ATD" dials: a host name or address with an optional port, after the
+// prefix that picks the kind of link (link_kinds.cpp): none for telnet, "="
+// for plain TCP with no telnet protocol on top.
 //   "bbs.example.org"        telnet, port 23
 //   "bbs.example.org:2323"   telnet, port 2323
 //   "[::1]:23", "::1"        IPv6 addresses
@@ -8,21 +9,22 @@
 #include <optional>
 #include <string>
 
+#include "host/modem/link.h"
 #include "host/text.h"
 
 namespace Modem {
 
-constexpr int kTelnetPort = 23;
 constexpr size_t kLongestHostName = 253;
 
 struct DialTarget {
   std::string host;
-  int port = kTelnetPort;
-  bool raw = false;  // plain TCP, bytes as they are
+  int port = defaultLinkKind()->defaultPort;
+  const LinkKind* kind = defaultLinkKind();
 };
 
 // The dial string as typed after "D" (spaces already removed). A leading T
-// or P (tone or pulse) is dropped first. Nothing when it names no host, the
+// or P (tone or pulse) is dropped first; without a port the kind's own is
+// dialled. Nothing when it names no host, the
 // port is not 1..65535, or the host holds characters no host name or
 // address has.
 std::optional<DialTarget> parseDialString(const Text& dialString);
@@ -32,7 +34,7 @@ std::optional<DialTarget> parseDialString(const Text& dialString);
 // when parseDialString takes it or its host is what is wrong.
 std::optional<Text> refusedPort(const Text& dialString);
 
-// "host:port" as ATI shows the last number dialled.
+// "host:port" after the kind's prefix, as ATI shows the last number dialled.
 Text describeTarget(const DialTarget& target);
 
 }  // namespace Modem

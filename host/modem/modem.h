@@ -12,6 +12,9 @@ namespace Modem {
 struct Options {
   int lineSpeed = 2400;
   bool pace = false;
+  // Seconds on a steady clock for the guard times, S7 and pacing; the
+  // system's steady clock unless a test gives one of its own.
+  double (*clock)() = nullptr;
 };
 // Starts a virtual modem and returns the terminal's end of a socketpair
 // (AF_UNIX, SOCK_STREAM). The modem runs on its own thread(s) until that end

@@ -18,7 +18,7 @@
 namespace Modem {
 namespace {
 
-constexpr size_t kChunk = 4096;
+constexpr size_t kChunk = kLinkChunk;
 // Received data waiting for the terminal beyond which the far side is not read.
 constexpr size_t kTerminalBacklog = 4096;
 // Output (echo, results) waiting for a terminal that sends but never reads.
@@ -26,26 +26,9 @@ constexpr size_t kTerminalOverflow = 65536;
 // Data waiting for the far side beyond which the terminal is not read.
 constexpr size_t kNetworkBacklog = 65536;
 
-enum class Io { Ok, Blocked, Failed };
-
-Io writeSome(int fd, Text& pending) {
-  while (!pending.empty()) {
-    const ssize_t n = ::send(fd, pending.data(), pending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n > 0) {
-      pending.erase(0, static_cast<size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return Io::Blocked;
-    } else {
-      return Io::Failed;
-    }
-  }
-  return Io::Ok;
-}
-
 void flush(Session& session) {
-  if (session.callUp && writeSome(session.socket, session.toNetwork) == Io::Failed) {
+  Link& link = session.link;
+  if (link.socket >= 0 && !link.toNetwork.empty() && link.kind->flush(link) == Io::Failed) {
     carrierLost(session);
   }
   if (writeSome(session.terminal, session.toTerminal) == Io::Failed) {
@@ -54,7 +37,7 @@ void flush(Session& session) {
 }
 
 bool terminalReadable(const Session& session) {
-  if (session.mode == Mode::Online) return session.toNetwork.size() < kNetworkBacklog;
+  if (session.mode == Mode::Online) return session.link.toNetwork.size() < kNetworkBacklog;
   return session.toTerminal.size() < kTerminalOverflow;
 }
 
@@ -93,16 +76,17 @@ void readTerminal(Session& session, double now) {
   }
 }
 
-void readNetwork(Session& session, double now) {
-  char buffer[kChunk];
-  const size_t allowed = std::min(sizeof buffer, pacerAllowance(session.pacer, now));
-  const ssize_t n = ::recv(session.socket, buffer, allowed, MSG_DONTWAIT);
-  if (n > 0) {
-    pacerTake(session.pacer, static_cast<size_t>(n));
-    networkBytes(session, buffer, static_cast<size_t>(n));
-  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-    carrierLost(session);
-  }
+void receive(Session& session, double now) {
+  const Received received =
+      readNetwork(session, std::min(kChunk, pacerAllowance(session.pacer, now)));
+  pacerTake(session.pacer, received.bytes);
+  if (received.ended) carrierLost(session);
+}
+
+// While a link's handshake runs, its connection both ways.
+pollfd handshakePollFd(const Session& session) {
+  const Link& link = session.link;
+  return {link.socket, static_cast<short>(POLLIN | (link.toNetwork.empty() ? 0 : POLLOUT)), 0};
 }
 
 }  // namespace
@@ -111,9 +95,10 @@ void runModem(const Options& options, int terminal) {
   Session session;
   session.options = options;
   session.terminal = terminal;
+  double (*const clock)() = options.clock ? options.clock : steadySeconds;
 
   while (!session.terminalClosed) {
-    double now = steadySeconds();
+    double now = clock();
     checkTimers(session, now);
     flush(session);
     if (session.terminalClosed) break;
@@ -132,25 +117,28 @@ void runModem(const Options& options, int terminal) {
       } else if (networkReadable(session, now)) {
         events |= POLLIN | POLLRDHUP;
       }
-      if (!session.toNetwork.empty()) events |= POLLOUT;
-      if (events) fds[1] = pollfd{session.socket, events, 0};
+      if (!session.link.toNetwork.empty()) events |= POLLOUT;
+      if (events) fds[1] = pollfd{session.link.socket, events, 0};
     }
-    fds[2] = session.mode == Mode::Dialling ? dialPollFd(session.dial) : pollfd{-1, 0, 0};
+    fds[2] = pollfd{-1, 0, 0};
+    if (session.mode == Mode::Dialling) {
+      fds[2] = session.link.socket >= 0 ? handshakePollFd(session) : dialPollFd(session.dial);
+    }
 
     const int ready = ::poll(fds, 3, pollTimeout(session, now));
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
     }
-    now = steadySeconds();
+    now = clock();
     if (fds[0].revents & POLLIN) readTerminal(session, now);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) session.terminalClosed = true;
     if (session.terminalClosed) break;
 
-    const short call = session.callUp && fds[1].fd == session.socket ? fds[1].revents : 0;
+    const short call = session.callUp && fds[1].fd == session.link.socket ? fds[1].revents : 0;
     if (session.mode == Mode::Online && networkReadable(session, now)) {
       // What arrived before a close or a reset is read first.
-      if (call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) readNetwork(session, now);
+      if (call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) receive(session, now);
     } else if (call & (POLLRDHUP | POLLHUP | POLLERR)) {
       carrierLost(session);
     }

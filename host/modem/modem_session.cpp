@@ -1,7 +1,5 @@
 #include "host/modem/modem_session.h"
 
-#include <unistd.h>
-
 #include "host/modem/command_parser.h"
 
 namespace Modem {
@@ -19,34 +17,40 @@ void goOnline(Session& session, double now) {
   startPacer(session.pacer, session.options.pace, session.options.lineSpeed, now);
 }
 
-void takeTelnetOutput(Session& session) {
-  session.toNetwork += session.telnet.toNetwork;
-  session.telnet.toNetwork.clear();
-  session.toTerminal += session.telnet.toTerminal;
-  session.telnet.toTerminal.clear();
-}
-
 void sendData(Session& session, const Text& data) {
   if (data.empty() || !session.callUp) return;
-  if (session.raw) {
-    session.toNetwork += data;
-  } else {
-    telnetSend(session.telnet, data.data(), data.size());
-    takeTelnetOutput(session);
+  session.link.kind->send(session.link, data.data(), data.size());
+}
+
+// The dial has ended without a call: the result, back in command mode.
+void dialEnded(Session& session, ResultCode code) {
+  abortDial(session.dial);
+  hangUpLink(session.link);
+  session.mode = Mode::Command;
+  result(session, code);
+}
+
+void advanceHandshake(Session& session, double now) {
+  switch (session.link.kind->advance(session.link, session.toTerminal)) {
+    case LinkStep::Connecting:
+      if (now >= session.dial.deadline) dialEnded(session, ResultCode::NoAnswer);
+      break;
+    case LinkStep::Up:
+      session.callUp = true;
+      goOnline(session, now);
+      break;
+    case LinkStep::Failed:
+      dialEnded(session, ResultCode::NoCarrier);
+      break;
   }
 }
 
-void callConnected(Session& session, double now) {
-  session.socket = session.dial.socket;
+void connectionMade(Session& session, double now) {
+  const int socket = session.dial.socket;
   session.dial.socket = -1;
   abortDial(session.dial);
-  session.callUp = true;
-  session.raw = session.dialling.raw;
-  if (!session.raw) {
-    startTelnet(session.telnet);
-    takeTelnetOutput(session);
-  }
-  goOnline(session, now);
+  startLink(session.link, *session.dialling.kind, socket, TerminalFacts{});
+  advanceHandshake(session, now);
 }
 
 void startDialling(Session& session, const DialTarget& target, double now) {
@@ -105,9 +109,7 @@ void terminalBytes(Session& session, const char* data, size_t length, double now
         break;
       case Mode::Dialling:
         if (session.dialJustStarted) break;  // typed together with the command
-        abortDial(session.dial);
-        session.mode = Mode::Command;
-        result(session, ResultCode::NoCarrier);
+        dialEnded(session, ResultCode::NoCarrier);
         break;
       case Mode::Online:
         if (escapeByte(session.escape, byte, now) == EscapeStep::Escaped) {
@@ -125,13 +127,8 @@ void terminalBytes(Session& session, const char* data, size_t length, double now
   session.dialJustStarted = false;
 }
 
-void networkBytes(Session& session, const char* data, size_t length) {
-  if (session.raw) {
-    session.toTerminal.append(data, length);
-  } else {
-    telnetReceive(session.telnet, data, length);
-    takeTelnetOutput(session);
-  }
+Received readNetwork(Session& session, size_t most) {
+  return session.link.kind->receive(session.link, most, session.toTerminal);
 }
 
 void carrierLost(Session& session) {
@@ -144,34 +141,32 @@ void checkTimers(Session& session, double now) {
     escapeToCommandMode(session);
   }
   if (session.mode != Mode::Dialling) return;
+  if (session.link.socket >= 0) {
+    advanceHandshake(session, now);
+    return;
+  }
   switch (advanceDial(session.dial, now)) {
     case DialStatus::InProgress:
       break;
     case DialStatus::Connected:
-      callConnected(session, now);
+      connectionMade(session, now);
       break;
     case DialStatus::Busy:
-      session.mode = Mode::Command;
-      result(session, ResultCode::Busy);
+      dialEnded(session, ResultCode::Busy);
       break;
     case DialStatus::NoAnswer:
-      session.mode = Mode::Command;
-      result(session, ResultCode::NoAnswer);
+      dialEnded(session, ResultCode::NoAnswer);
       break;
     case DialStatus::NoCarrier:
-      session.mode = Mode::Command;
-      result(session, ResultCode::NoCarrier);
+      dialEnded(session, ResultCode::NoCarrier);
       break;
   }
 }
 
 void hangUpCall(Session& session) {
   abortDial(session.dial);
-  endTelnet(session.telnet);
-  if (session.socket >= 0) ::close(session.socket);
-  session.socket = -1;
+  hangUpLink(session.link);
   session.callUp = false;
-  session.toNetwork.clear();
   session.mode = Mode::Command;
 }
 

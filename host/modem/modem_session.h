@@ -8,18 +8,18 @@
 #include "host/modem/dial_string.h"
 #include "host/modem/dialler.h"
 #include "host/modem/escape_detector.h"
+#include "host/modem/link.h"
 #include "host/modem/modem.h"
 #include "host/modem/modem_settings.h"
 #include "host/modem/pacer.h"
 #include "host/modem/result_codes.h"
-#include "host/modem/telnet_link.h"
 #include "host/text.h"
 
 namespace Modem {
 
 enum class Mode {
   Command,   // AT commands; a call may be held (callUp)
-  Dialling,  // a connection is being made; any key aborts it
+  Dialling,  // a connection is being made, then its link's handshake; any key aborts it
   Online,    // bytes pass to and from the far side
 };
 
@@ -37,21 +37,19 @@ struct Session {
   bool dialJustStarted = false;  // bytes typed with the dial command do not abort it
   std::optional<DialTarget> lastDialled;
 
-  int socket = -1;  // the call, when one is up
+  Link link;  // the call: its kind's handshake while dialling, then the call itself
   bool callUp = false;
-  bool raw = false;
-  TelnetLink telnet;
   EscapeDetector escape;
   Pacer pacer;
 
   Text toTerminal;  // results, echo and received data not yet written
-  Text toNetwork;   // encoded bytes for the far side not yet written
 };
 
 // Bytes the terminal sent, read at `now`.
 void terminalBytes(Session& session, const char* data, size_t length, double now);
-// Bytes the far side sent.
-void networkBytes(Session& session, const char* data, size_t length);
+// Reads what the far side sent, at most `most` bytes off the connection;
+// the bytes taken, and whether the far side has gone (then NO CARRIER).
+Received readNetwork(Session& session, size_t most);
 // The far side closed or failed: NO CARRIER.
 void carrierLost(Session& session);
 // Timers and the dialler: called on every turn of the loop.

@@ -2,6 +2,8 @@
 
 #include <libtelnet.h>
 
+#include <algorithm>
+
 namespace Modem {
 namespace {
 
@@ -20,9 +22,13 @@ bool subnegotiationTaken(unsigned char option) {
   return option == TELNET_TELOPT_TTYPE || option == TELNET_TELOPT_NAWS;
 }
 
-void sendWindowSize(telnet_t* telnet) {
-  const char size[4] = {0, static_cast<char>(kWindowColumns), 0, static_cast<char>(kWindowRows)};
-  telnet_subnegotiation(telnet, TELNET_TELOPT_NAWS, size, sizeof size);
+void sendWindowSize(const TelnetLink& link) {
+  const auto high = [](int n) { return static_cast<char>((n >> 8) & 0xFF); };
+  const auto low = [](int n) { return static_cast<char>(n & 0xFF); };
+  const int columns = link.terminal.columns;
+  const int rows = link.terminal.rows;
+  const char size[4] = {high(columns), low(columns), high(rows), low(rows)};
+  telnet_subnegotiation(link.telnet, TELNET_TELOPT_NAWS, size, sizeof size);
 }
 
 void takeData(TelnetLink& link, const char* data, size_t length) {
@@ -56,13 +62,13 @@ void onEvent(telnet_t* telnet, telnet_event_t* event, void* userData) {
       break;
     case TELNET_EV_DO:
       if (event->neg.telopt == TELNET_TELOPT_BINARY) link.clientBinary = true;
-      if (event->neg.telopt == TELNET_TELOPT_NAWS) sendWindowSize(telnet);
+      if (event->neg.telopt == TELNET_TELOPT_NAWS) sendWindowSize(link);
       break;
     case TELNET_EV_DONT:
       if (event->neg.telopt == TELNET_TELOPT_BINARY) link.clientBinary = false;
       break;
     case TELNET_EV_TTYPE:
-      if (event->ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet, kTerminalType);
+      if (event->ttype.cmd == TELNET_TTYPE_SEND) telnet_ttype_is(telnet, link.terminal.type);
       break;
     case TELNET_EV_WARNING:
     case TELNET_EV_ERROR:
@@ -78,8 +84,11 @@ void onEvent(telnet_t* telnet, telnet_event_t* event, void* userData) {
 
 }  // namespace
 
-void startTelnet(TelnetLink& link) {
+TelnetLink::~TelnetLink() { endTelnet(*this); }
+
+void startTelnet(TelnetLink& link, const TerminalFacts& terminal) {
   endTelnet(link);
+  link.terminal = terminal;
   link.toTerminal.clear();
   link.toNetwork.clear();
   link.serverBinary = false;
@@ -213,6 +222,57 @@ void telnetSend(TelnetLink& link, const char* data, size_t length) {
     }
   }
   if (start < length) telnet_send(link.telnet, data + start, length - start);
+}
+
+void telnetBreak(TelnetLink& link) {
+  if (link.telnet) telnet_iac(link.telnet, TELNET_BREAK);
+}
+
+namespace {
+
+TelnetLink& telnetOf(Link& link) { return *static_cast<TelnetLink*>(link.state.get()); }
+
+void takeReplies(TelnetLink& telnet, Link& link) {
+  link.toNetwork += telnet.toNetwork;
+  telnet.toNetwork.clear();
+}
+
+}  // namespace
+
+void startTelnetLink(Link& link, const TerminalFacts& terminal) {
+  auto telnet = std::make_shared<TelnetLink>();
+  startTelnet(*telnet, terminal);
+  takeReplies(*telnet, link);
+  link.state = telnet;
+}
+
+Received receiveTelnet(Link& link, size_t most, Text& toTerminal) {
+  char buffer[kLinkChunk];
+  const Received received = readSocket(link.socket, buffer, std::min(most, sizeof buffer));
+  if (received.bytes > 0) {
+    TelnetLink& telnet = telnetOf(link);
+    telnetReceive(telnet, buffer, received.bytes);
+    takeReplies(telnet, link);
+    toTerminal += telnet.toTerminal;
+    telnet.toTerminal.clear();
+  }
+  return received;
+}
+
+void sendTelnet(Link& link, const char* data, size_t length) {
+  TelnetLink& telnet = telnetOf(link);
+  telnetSend(telnet, data, length);
+  takeReplies(telnet, link);
+}
+
+void sendTelnetBreak(Link& link) {
+  TelnetLink& telnet = telnetOf(link);
+  telnetBreak(telnet);
+  takeReplies(telnet, link);
+}
+
+void endTelnetLink(Link& link) {
+  if (link.state) endTelnet(telnetOf(link));
 }
 
 }  // namespace Modem

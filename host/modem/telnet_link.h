@@ -1,7 +1,9 @@
 // The telnet protocol on a call, through libtelnet: binary mode both ways,
-// suppress-go-ahead, the server's echo, terminal type "ANSI" and an 80 x 25
-// window; every other option is refused. Bytes in and out are buffered here
-// for the modem thread to move.
+// suppress-go-ahead, the server's echo, the terminal's type and window size
+// ("ANSI", 80 x 25); every other option is refused. TelnetLink turns bytes
+// from the server into data and replies, and data into bytes for the
+// server; the telnet kind of link (the procedures at the end) runs it on the
+// call's connection.
 //
 // libtelnet collects a subnegotiation in a buffer of bounded size and, when
 // one outgrows it, hands the rest on as data. The link follows the stream's
@@ -11,15 +13,13 @@
 #pragma once
 #include <cstddef>
 
+#include "host/modem/link.h"
 #include "host/text.h"
 
 struct telnet_t;
 
 namespace Modem {
 
-constexpr int kWindowColumns = 80;
-constexpr int kWindowRows = 25;
-constexpr const char* kTerminalType = "ANSI";
 // Far longer than any subnegotiation of the options the link agrees to, and
 // well inside what libtelnet can hold.
 constexpr size_t kLongestSubnegotiation = 8192;
@@ -30,10 +30,12 @@ enum class TelnetScan { Data, Iac, Option, SbOption, SbData, SbIac };
 // libtelnet keeps a pointer to the link: it stays where it was made.
 struct TelnetLink {
   TelnetLink() = default;
+  ~TelnetLink();
   TelnetLink(const TelnetLink&) = delete;
   TelnetLink& operator=(const TelnetLink&) = delete;
 
   telnet_t* telnet = nullptr;
+  TerminalFacts terminal;     // what the server is told when it asks
   Text toTerminal;            // data decoded from the server
   Text toNetwork;             // encoded data and protocol replies for the server
   bool serverBinary = false;  // the server sends in binary mode
@@ -46,7 +48,7 @@ struct TelnetLink {
 };
 
 // Sets the link up and queues the client's own offers.
-void startTelnet(TelnetLink& link);
+void startTelnet(TelnetLink& link, const TerminalFacts& terminal = {});
 void endTelnet(TelnetLink& link);
 
 // Bytes from the server; data lands in link.toTerminal, replies in
@@ -55,5 +57,14 @@ void telnetReceive(TelnetLink& link, const char* data, size_t length);
 // Bytes from the terminal; encoded into link.toNetwork (0xFF doubled, CR as
 // CR NUL while the server refuses our binary mode).
 void telnetSend(TelnetLink& link, const char* data, size_t length);
+// IAC BREAK into link.toNetwork.
+void telnetBreak(TelnetLink& link);
+
+// The telnet kind of link (link_kinds.cpp).
+void startTelnetLink(Link& link, const TerminalFacts& terminal);
+Received receiveTelnet(Link& link, size_t most, Text& toTerminal);
+void sendTelnet(Link& link, const char* data, size_t length);
+void sendTelnetBreak(Link& link);
+void endTelnetLink(Link& link);
 
 }  // namespace Modem

@@ -41,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"S2?", "\r\n043\r\n" + kOk}, LineCase{"S7?", "\r\n030\r\n" + kOk},
         LineCase{"A", kNoCarrier}, LineCase{"O", kNoCarrier},
         LineCase{"I5", "\r\nLast dialled: none\r\n" + kOk},
+        LineCase{"I1", "\r\nDials telnet: ATDT host[:port]; plain TCP: ATDT=host:port\r\n" + kOk},
         // Not AT syntax: ERROR, nothing else.
         LineCase{"E2", kError}, LineCase{"X5", kError}, LineCase{"Q2", kError},
         LineCase{"I10", kError}, LineCase{"S100=1", kError}, LineCase{"S7=256", kError},
@@ -116,11 +117,11 @@ TEST(CommandParser, DialTakesTheRestOfTheLine) {
   EXPECT_FALSE(settings.echo);
   EXPECT_EQ(outcome.target.host, "bbs.example.org");
   EXPECT_EQ(outcome.target.port, 2323);
-  EXPECT_FALSE(outcome.target.raw);
+  EXPECT_STREQ(outcome.target.kind->name, "telnet");
 
   outcome = run("dt=127.0.0.1:5000", settings);
   EXPECT_EQ(outcome.next, CommandOutcome::Next::Dial);
-  EXPECT_TRUE(outcome.target.raw);
+  EXPECT_STREQ(outcome.target.kind->name, "tcp");
 }
 
 TEST(CommandParser, DialWhileACallIsHeldIsRefused) {
@@ -140,7 +141,7 @@ TEST(CommandParser, OnlineAndRedialNeedACallOrANumber) {
   facts.callUp = true;
   EXPECT_EQ(run("O", settings, facts).next, CommandOutcome::Next::GoOnline);
   facts.callUp = false;
-  facts.lastDialled = DialTarget{"bbs.example.org", 23, false};
+  facts.lastDialled = DialTarget{"bbs.example.org", 23, linkKindNamed("telnet")};
   CommandOutcome redial = run("DL", settings, facts);
   EXPECT_EQ(redial.next, CommandOutcome::Next::Dial);
   EXPECT_EQ(redial.target.host, "bbs.example.org");

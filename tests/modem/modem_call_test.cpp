@@ -2,9 +2,9 @@
 // a BBS on 127.0.0.1 on the other.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "modem_terminal.h"
 #include "test_bbs.h"
@@ -14,8 +14,27 @@ namespace {
 const std::string kOk = "\r\nOK\r\n";
 const std::string kNoCarrier = "\r\nNO CARRIER\r\n";
 
-void sleepFor(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+// The clock of a modem on virtual time: silence is what the test says has
+// passed, so a guard time never depends on how soon the modem gets to read.
+std::atomic<double> virtualSeconds{1000};
+double virtualClock() { return virtualSeconds.load(); }
+void pass(double seconds) { virtualSeconds.store(virtualSeconds.load() + seconds); }
+Modem::Options onVirtualTime() {
+  Modem::Options options;
+  options.clock = virtualClock;
+  return options;
+}
+
+// Waits until the modem has read everything typed on line so far: the BBS has
+// had it, `count` bytes in all.
+bool bbsHas(TestBbs& bbs, size_t count) {
+  return bbs.waitUntil([&] { return bbs.received().size() >= count; }, 5);
+}
+
+// The BBS asks for the window size after binary mode: once it has the size,
+// the modem sends CR as CR.
+bool negotiated(TestBbs& bbs) {
+  return bbs.waitUntil([&] { return bbs.windowRows() != 0; }, 5);
 }
 
 std::string allBytes() {
@@ -36,10 +55,14 @@ bool connect(ModemTerminal& terminal, TestBbs& bbs, const char* prefix = "") {
   return terminal.expect("\r\nCONNECT 2400\r\n");
 }
 
-// The escape with S12=5 (0.1 s): quiet, "+++", quiet.
-void escape(ModemTerminal& terminal) {
-  sleepFor(0.15);
+// The escape with S12=5 (0.1 s), on virtual time: quiet, "+++", quiet. The
+// modem has read what was typed before (the BBS has it).
+void escape(ModemTerminal& terminal, TestBbs& bbs) {
+  const size_t before = bbs.received().size();
+  pass(0.1);
   terminal.type("+++");
+  ASSERT_TRUE(bbsHas(bbs, before + 3));
+  pass(0.1);
 }
 
 TEST(ModemCommands, StartUpAndFunctionKeyStringsAnswerOk) {
@@ -141,15 +164,17 @@ TEST(ModemCall, HangUpKeySequenceEndsTheCall) {
   BbsOptions options;
   options.echo = false;
   TestBbs bbs(options);
-  ModemTerminal terminal;
+  ModemTerminal terminal(onVirtualTime());
   terminal.type("ATE0\r");
   ASSERT_TRUE(terminal.expect(kOk));
   terminal.type(dial(bbs.port()));
   ASSERT_TRUE(terminal.expect("CONNECT 2400\r\n"));
   terminal.type("\xfa");
-  sleepFor(2.0);
+  ASSERT_TRUE(bbsHas(bbs, 1));
+  pass(2.0);
   terminal.type("+++");
-  sleepFor(18 / 18.2);
+  ASSERT_TRUE(bbsHas(bbs, 4));
+  pass(18 / 18.2);
   terminal.type("ATH\r\r");
   EXPECT_TRUE(terminal.expect(kOk));  // the escape
   EXPECT_TRUE(terminal.expect(kOk));  // ATH
@@ -163,15 +188,18 @@ TEST(ModemCall, PlusesInDataDoNotEscapeAndOnlineReturns) {
   options.echo = false;
   options.greeting = "";
   TestBbs bbs(options);
-  ModemTerminal terminal;
+  ModemTerminal terminal(onVirtualTime());
   ASSERT_TRUE(connect(terminal, bbs));
+  ASSERT_TRUE(negotiated(bbs));
   terminal.type("a+++b");
-  sleepFor(0.3);
+  ASSERT_TRUE(bbsHas(bbs, 5));
+  pass(0.3);
   terminal.type("+++ATH\r");  // no pause before: still data
   ASSERT_TRUE(bbs.waitForData("a+++b+++ATH\r", 5));
+  pass(0.3);
   EXPECT_EQ(terminal.drain(0.3), "");
 
-  escape(terminal);
+  escape(terminal, bbs);
   EXPECT_TRUE(terminal.expect(kOk));
   terminal.type("ATO\r");
   EXPECT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n"));
@@ -186,16 +214,17 @@ TEST(ModemCall, BytesTooSoonAfterThePlusesAreData) {
   options.echo = false;
   options.greeting = "";
   TestBbs bbs(options);
-  ModemTerminal terminal;
+  ModemTerminal terminal(onVirtualTime());
   terminal.type("ATE0S12=25\r");  // half a second
   ASSERT_TRUE(terminal.expect(kOk));
   terminal.type(dial(bbs.port()));
   ASSERT_TRUE(terminal.expect("CONNECT 2400\r\n"));
-  sleepFor(0.6);
+  pass(0.6);
   // The pluses after the guard time, and at once, in the same write, more
-  // bytes: however loaded the machine, they come too soon for an escape.
+  // bytes: they come too soon for an escape.
   terminal.type("+++ATH\r");
   EXPECT_TRUE(bbs.waitForData("+++ATH\r", 5));
+  pass(0.6);
   EXPECT_EQ(terminal.drain(0.7), "");
 }
 
@@ -215,9 +244,9 @@ TEST(ModemCall, ServerClosingGivesNoCarrier) {
 
 TEST(ModemCall, ServerClosingWhileInCommandModeGivesNoCarrier) {
   TestBbs bbs;
-  ModemTerminal terminal;
+  ModemTerminal terminal(onVirtualTime());
   ASSERT_TRUE(connect(terminal, bbs));
-  escape(terminal);
+  escape(terminal, bbs);
   ASSERT_TRUE(terminal.expect(kOk));
   bbs.hangUp();
   EXPECT_TRUE(terminal.expect(kNoCarrier));
@@ -264,8 +293,7 @@ TEST(ModemDial, KeyTypedWhileDiallingAbortsIt) {
   terminal.type("ATE0\r");
   ASSERT_TRUE(terminal.expect(kOk));
   terminal.type(dial(silent.port()));
-  sleepFor(0.3);
-  EXPECT_EQ(terminal.drain(0.1), "");  // still dialling
+  EXPECT_EQ(terminal.drain(0.3), "");  // still dialling
   terminal.type("x");
   EXPECT_TRUE(terminal.expect(kNoCarrier, 2));
   terminal.type("AT\r");
@@ -288,15 +316,20 @@ TEST(ModemCall, TerminalNotReadingLosesNothing) {
   options.echo = false;
   options.greeting = "";
   TestBbs bbs(options);
-  ModemTerminal terminal;
+  ModemTerminal terminal(onVirtualTime());
   ASSERT_TRUE(connect(terminal, bbs));
   std::string block;
   for (int i = 0; i < 4 * 1024 * 1024; ++i) block += static_cast<char>((i * 7 + i / 256) & 0xFF);
   bbs.send(block);
-  sleepFor(1.0);  // the terminal reads nothing meanwhile
+  // The terminal reads nothing meanwhile. A megabyte is far more than the
+  // modem holds for the terminal and the terminal's socket together, so the
+  // rest waits in TCP.
+  ASSERT_TRUE(bbs.waitUntil([&] { return bbs.bytesSent() >= 1 << 20; }, 5));
   // Commands still reach the modem: the escape is taken while data waits.
+  pass(0.1);
   terminal.type("+++");
-  sleepFor(0.2);
+  ASSERT_TRUE(bbsHas(bbs, 3));
+  pass(0.1);
   terminal.type("ATO\r");
   const std::string online = "\r\nCONNECT 2400\r\n";
   std::string got = terminal.readBytes(block.size() + kOk.size() + online.size(), 20);

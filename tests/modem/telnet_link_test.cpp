@@ -50,6 +50,21 @@ TEST_F(TelnetLinkTest, AnswersWindowSizeAndTerminalType) {
   EXPECT_EQ(replies(), iac({IAC, SB, 24, 0}) + "ANSI" + iac({IAC, SE}));
 }
 
+TEST(TelnetLink, TellsTheTerminalItWasStartedWith) {
+  TelnetLink link;
+  startTelnet(link, TerminalFacts{"VT100", 300, 50});
+  link.toNetwork.clear();
+  const Text ask = iac({IAC, DO, 31, IAC, DO, 24, IAC, SB, 24, 1, IAC, SE});
+  telnetReceive(link, ask.data(), ask.size());
+  EXPECT_EQ(link.toNetwork,
+            iac({IAC, SB, 31, 1, 44, 0, 50, IAC, SE, IAC, SB, 24, 0}) + "VT100" + iac({IAC, SE}));
+}
+
+TEST_F(TelnetLinkTest, BreakIsIacBreak) {
+  telnetBreak(link);
+  EXPECT_EQ(replies(), iac({IAC, 243}));
+}
+
 TEST_F(TelnetLinkTest, AcceptsTheServersEchoAndRefusesTheRest) {
   receive(iac({IAC, WILL, 1}));
   EXPECT_EQ(replies(), iac({IAC, DO, 1}));
