@@ -38,6 +38,7 @@ int drawnBorder = -1;
 bool tooSmall = false;
 int64_t lastRefresh = 0;
 int64_t quietDue = 0;  // the first moment of the next tenth of a second
+bool lineBytesWaitToShow = false;
 constexpr int64_t kTenth = 100000;
 // Past the tenth's first moment, so that the clock read then is in it.
 constexpr int64_t kPastTheTenth = 200;
@@ -109,6 +110,7 @@ void showTooSmall() {
 }
 
 void draw() {
+  lineBytesWaitToShow = false;
   lastRefresh = monotonicMicros();
   quietDue = lastRefresh + (kTenth - PassTime::dayAt(lastRefresh) % kTenth) + kPastTheTenth;
   if (!screen || suspended) return;
@@ -240,6 +242,9 @@ int64_t untilRefreshDue(int64_t now, bool quiet) {
 }
 
 void refresh() { draw(); }
+
+void noteLineBytesTaken() { lineBytesWaitToShow = true; }
+bool lineBytesUndrawn() { return lineBytesWaitToShow; }
 
 void suspend() {
   if (!screen || suspended) return;

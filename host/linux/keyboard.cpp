@@ -1,9 +1,10 @@
 // The keyboard: keys decoded from the terminal's bytes. Polling also keeps
 // the screen up to date, and an idle poll (no key waiting, no received byte
-// waiting) sleeps until the next drawing of the screen is due, so a program
-// that polls in a loop costs almost nothing, while a key, a byte or a signal
-// ends that sleep at once. A poll ends a pass of the terminal loop: it lets
-// the pass's clock reading go.
+// waiting) shows what the line brought at once, then sleeps until the next
+// drawing of the screen (the clock's) is due, so a program that polls in a
+// loop costs almost nothing, while a key, a byte or a signal ends that sleep
+// at once. A poll ends a pass of the terminal loop: it lets the pass's clock
+// reading go.
 #include "host/keyboard.h"
 
 #include "host/host_error.h"
@@ -41,10 +42,15 @@ std::optional<KeyEvent> poll() {
   } else if (!key) {
     // Idle: the screen as it stands, then a sleep until a key, a byte, a
     // signal or the next drawing is due. What changes meanwhile is drawn
-    // by the next pass first, and shown by its poll.
+    // by the next pass first, and shown by its poll. A byte this pass took
+    // from the line is shown now, before the sleep: a remote echo of a key
+    // never waits for the clock's pace.
     const int64_t now = PassTime::micros();
     const bool quiet = now - lastActivity > kQuietAfter;
-    FrontEnd::refreshIfDue(now, quiet);
+    if (FrontEnd::lineBytesUndrawn())
+      FrontEnd::refresh();
+    else
+      FrontEnd::refreshIfDue(now, quiet);
     TerminalInput::wait(FrontEnd::untilRefreshDue(now, quiet));
     checkEnd();
     key = keys.take();

@@ -261,6 +261,7 @@ Text read(int count) {
     uint8_t byte;
     if (buffer.pop(byte)) {
       out += static_cast<char>(byte);
+      FrontEnd::noteLineBytesTaken();
       LineReader::roomMade();
       continue;
     }
