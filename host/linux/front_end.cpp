@@ -38,7 +38,6 @@ int drawnBorder = -1;
 bool tooSmall = false;
 int64_t lastRefresh = 0;
 int64_t quietDue = 0;  // the first moment of the next tenth of a second
-bool lineBytesWaitToShow = false;
 constexpr int64_t kTenth = 100000;
 // Past the tenth's first moment, so that the clock read then is in it.
 constexpr int64_t kPastTheTenth = 200;
@@ -110,7 +109,6 @@ void showTooSmall() {
 }
 
 void draw() {
-  lineBytesWaitToShow = false;
   lastRefresh = monotonicMicros();
   quietDue = lastRefresh + (kTenth - PassTime::dayAt(lastRefresh) % kTenth) + kPastTheTenth;
   if (!screen || suspended) return;
@@ -242,9 +240,6 @@ int64_t untilRefreshDue(int64_t now, bool quiet) {
 }
 
 void refresh() { draw(); }
-
-void noteLineBytesTaken() { lineBytesWaitToShow = true; }
-bool lineBytesUndrawn() { return lineBytesWaitToShow; }
 
 void suspend() {
   if (!screen || suspended) return;

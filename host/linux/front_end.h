@@ -30,11 +30,6 @@ void refreshIfDue(int64_t now, bool quiet);
 int64_t untilRefreshDue(int64_t now, bool quiet);
 // Draws what changed now.
 void refresh();
-// Bytes were taken from the line since the last drawing: what they changed
-// is shown by the next key poll that finds nothing more waiting, at once,
-// however the clock is paced.
-void noteLineBytesTaken();
-bool lineBytesUndrawn();
 
 // Hands the real terminal to another program (curses left with endwin) and
 // takes it back, drawing everything again.
