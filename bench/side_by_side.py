@@ -10,14 +10,17 @@ line on a pty that this script holds, in one run:
   idle      CPU use of every program over the same quiet seconds, side by side.
   memory    resident memory (VmRSS) after the 16 MB stream.
   keys      Orvane: a key from its terminal to the line, on a direct pty.
+  echo      Orvane and picocom: one byte from a quiet line to the screen (the
+            remote echo of a typed key), median and max, on a direct pty.
   passes/s  bench_core: terminal-loop passes a second on the simulated host.
 
 minicom (with colours), picocom and cat are run when installed; picocom and
 cat leave all emulation to tmux.
 
 Usage: side_by_side.py ORVANE ORVANE_ANSI [BENCH_CORE] [ART_FOLDER]
-         [--also LABEL=PATH]... [--idle SECONDS] [--sizes MB,MB]
---also races another orvane build (an older one, say) in the same run."""
+         [--also LABEL=PATH]... [--idle SECONDS] [--sizes MB,MB] [--latency-only]
+--also races another orvane build (an older one, say) in the same run;
+--latency-only measures only the key and echo latencies (no art needed)."""
 import argparse
 import json
 import os
