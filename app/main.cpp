@@ -33,6 +33,16 @@ void applyInvocation(const Invocation& run) {
   DisplayEmulator::setQuietMode(run.quietAnsi.value_or(false));
 }
 
+constexpr const char* kCaptureHint = "Give a file the session can be appended to.";
+
+// Only the Linux host knows which terminal the program runs in: it is never
+// the line nor the capture, whatever name it goes by.
+std::optional<Problem> refuseOwnTerminal(const std::string& source, const std::string& path,
+                                         const std::string& notWhat, const std::string& hint) {
+  if (!namesOwnTerminal(path)) return std::nullopt;
+  return Problem{source + ": the terminal Orvane runs in, not " + notWhat, hint};
+}
+
 // The capture file is opened before the screen starts, so a file that cannot
 // be written to is a command-line error.
 std::optional<Problem> startCapture(const Invocation& run) {
@@ -44,9 +54,10 @@ std::optional<Problem> startCapture(const Invocation& run) {
     source = std::string("ORVANE_CAPTURE=") + variable;
   }
   if (file.empty()) return std::nullopt;
+  if (auto problem = refuseOwnTerminal(source, file, "a file", kCaptureHint)) return problem;
   const std::string failure = LineCapture::start(file);
   if (failure.empty()) return std::nullopt;
-  return Problem{source + ": " + failure, "Give a file the session can be appended to."};
+  return Problem{source + ": " + failure, kCaptureHint};
 }
 
 // A capture whose last write failed as the program ended has had no notice
@@ -66,13 +77,9 @@ int main(int argc, char** argv) {
     std::fputs(commandLine.err.c_str(), stderr);
     return commandLine.status;
   }
-  // Only the Linux host knows which terminal the program runs in.
   const std::string& line = commandLine.run.line;
-  if (!line.empty() && namesOwnTerminal(line)) {
-    std::fputs(problemText({"--line " + line + ": the terminal Orvane runs in, not a serial line",
-                            kLineHint})
-                   .c_str(),
-               stderr);
+  if (const auto problem = refuseOwnTerminal("--line " + line, line, "a serial line", kLineHint)) {
+    std::fputs(problemText(*problem).c_str(), stderr);
     return 2;
   }
   Invocation run = commandLine.run;

@@ -10,18 +10,22 @@ line on a pty that this script holds, in one run:
   idle      CPU use of every program over the same quiet seconds, side by side.
   memory    resident memory (VmRSS) after the 16 MB stream.
   keys      Orvane: a key from its terminal to the line, on a direct pty.
+  echo      Orvane and picocom: one byte from a quiet line to the screen (the
+            remote echo of a typed key), median and max, on a direct pty.
   passes/s  bench_core: terminal-loop passes a second on the simulated host.
 
 minicom (with colours), picocom and cat are run when installed; picocom and
 cat leave all emulation to tmux.
 
 Usage: side_by_side.py ORVANE ORVANE_ANSI [BENCH_CORE] [ART_FOLDER]
-         [--also LABEL=PATH]... [--idle SECONDS] [--sizes MB,MB]
---also races another orvane build (an older one, say) in the same run."""
+         [--also LABEL=PATH]... [--idle SECONDS] [--sizes MB,MB] [--latency-only]
+--also races another orvane build (an older one, say) in the same run;
+--latency-only measures only the key and echo latencies (no art needed)."""
 import argparse
 import json
 import os
 import pty
+import random
 import select
 import shlex
 import shutil
@@ -245,73 +249,165 @@ def idle_cpu(makers, seconds):
             t.close()
 
 
-def key_latency(orvane):
-    """Orvane's terminal and line both held here, no tmux between: the
-    median time from a key written to its byte on the line."""
-    folder = tempfile.mkdtemp(prefix="orvane-bench-")
-    with open(os.path.join(folder, "qxcfg.dat"), "wb") as f:
-        f.write(CONFIG)
-    line, slave = os.openpty()
-    device = os.ttyname(slave)
-    os.close(slave)
-    pid, terminal = pty.fork()
-    if pid == 0:
-        os.chdir(folder)
-        os.environ.update({"TERM": "xterm-256color", "ORVANE_COM1": device,
-                           "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "HOME": folder})
-        os.execv(orvane, [orvane])
-    import fcntl
-    import struct
-    import termios
-    fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-    os.kill(pid, signal.SIGWINCH)
+class DirectPty:
+    """A program on a pty of its own that this script holds as its terminal
+    (80 x 25, no tmux between), its line on another pty held here too."""
 
-    def drain_screen(timeout):
+    def __init__(self, argv, env):
+        self.folder = tempfile.mkdtemp(prefix="orvane-bench-")
+        with open(os.path.join(self.folder, "qxcfg.dat"), "wb") as f:
+            f.write(CONFIG)
+        self.line, slave = os.openpty()
+        self.device = os.ttyname(slave)
+        os.close(slave)
+        self.pid, self.terminal = pty.fork()
+        if self.pid == 0:
+            os.chdir(self.folder)
+            os.environ.update({"TERM": "xterm-256color", "LANG": "C.UTF-8",
+                               "LC_ALL": "C.UTF-8", "HOME": self.folder})
+            os.environ.update({k: v.replace("{device}", self.device) for k, v in env.items()})
+            argv = [a.replace("{device}", self.device) for a in argv]
+            os.execvp(argv[0], argv)
+        import fcntl
+        import struct
+        import termios
+        fcntl.ioctl(self.terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        os.kill(self.pid, signal.SIGWINCH)
+
+    def screen_output(self, timeout):
+        """What the program drew on its terminal within `timeout` seconds."""
+        got = b""
         end = time.time() + timeout
         while time.time() < end:
-            ready, _, _ = select.select([terminal], [], [], 0.01)
-            if ready:
-                try:
-                    os.read(terminal, 65536)
-                except OSError:
-                    return
-
-    drain_screen(0.5)
-    os.write(terminal, b"x")
-    got = b""
-    end = time.time() + 5
-    while OPENING not in got and time.time() < end:
-        ready, _, _ = select.select([line, terminal], [], [], 0.05)
-        try:
-            if line in ready:
-                got += os.read(line, 4096)
-            if terminal in ready:
-                os.read(terminal, 65536)
-        except OSError:  # the line is not open yet
-            time.sleep(0.01)
-    drain_screen(0.3)
-    delays = []
-    for i in range(200):
-        key = bytes([ord("a") + i % 26])
-        drain_screen(0.01)
-        t0 = time.perf_counter()
-        os.write(terminal, key)
-        while True:
-            ready, _, _ = select.select([line], [], [], 1)
+            ready, _, _ = select.select([self.terminal], [], [], max(0, end - time.time()))
             if not ready:
                 break
             try:
-                if key in os.read(line, 4096):
-                    delays.append((time.perf_counter() - t0) * 1000)
-                    break
+                got += os.read(self.terminal, 65536)
             except OSError:
                 break
-    os.kill(pid, signal.SIGTERM)
-    drain_screen(0.3)
-    os.waitpid(pid, 0)
-    os.close(line)
-    shutil.rmtree(folder, ignore_errors=True)
+        return got
+
+    def holds_line(self):
+        try:
+            return any(os.readlink("/proc/%d/fd/%s" % (self.pid, fd)) == self.device
+                       for fd in os.listdir("/proc/%d/fd" % self.pid))
+        except OSError:
+            return False
+
+    def opened_by_key(self):
+        """Orvane: past the splash screen until the modem strings are sent."""
+        self.screen_output(0.5)
+        os.write(self.terminal, b"x")
+        got = b""
+        end = time.time() + 5
+        while OPENING not in got and time.time() < end:
+            ready, _, _ = select.select([self.line, self.terminal], [], [], 0.05)
+            try:
+                if self.line in ready:
+                    got += os.read(self.line, 4096)
+                if self.terminal in ready:
+                    os.read(self.terminal, 65536)
+            except OSError:  # the line is not open yet
+                time.sleep(0.01)
+        self.screen_output(0.3)
+        return OPENING in got
+
+    def opened_by_itself(self):
+        end = time.time() + 10
+        while not self.holds_line() and time.time() < end:
+            self.screen_output(0.02)
+        self.screen_output(0.5)
+        return self.holds_line()
+
+    def close(self):
+        os.kill(self.pid, signal.SIGTERM)
+        self.screen_output(0.3)
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.line)
+        os.close(self.terminal)
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def key_latency(orvane):
+    """Orvane's terminal and line both held here, no tmux between: the
+    median time from a key written to its byte on the line."""
+    t = DirectPty([orvane], {"ORVANE_COM1": "{device}"})
+    delays = []
+    try:
+        if not t.opened_by_key():
+            return None
+        for i in range(200):
+            key = bytes([ord("a") + i % 26])
+            t.screen_output(0.01)
+            t0 = time.perf_counter()
+            os.write(t.terminal, key)
+            while True:
+                ready, _, _ = select.select([t.line], [], [], 1)
+                if not ready:
+                    break
+                try:
+                    if key in os.read(t.line, 4096):
+                        delays.append((time.perf_counter() - t0) * 1000)
+                        break
+                except OSError:
+                    break
+    finally:
+        t.close()
     return statistics.median(delays) if delays else None
+
+
+# Block characters: never part of Orvane's status line or of a program's
+# cursor movements. Orvane draws them in UTF-8; picocom passes them on raw.
+QUIET_BYTES = b"\xb0\xb1\xb2\xdb"
+
+
+def quiet_byte_latency(label, orvane=None, samples=100):
+    """One byte written to a quiet line, the time until the program's
+    terminal shows it; each after a pause of its own (50 to 250 ms, with the
+    terminal drained), so the bytes fall anywhere in the programs' own
+    rhythms, as a remote echo of a typed key does. Median and max in ms."""
+    if orvane:
+        t = DirectPty([orvane], {"ORVANE_COM1": "{device}"})
+        ready = t.opened_by_key
+    else:
+        t = DirectPty(["picocom", "-q", "-b", "115200", "{device}"], {})
+        ready = t.opened_by_itself
+    rng = random.Random(18)
+    delays = []
+    try:
+        if not ready():
+            return None
+        # Below Orvane's status line, then past its first second of activity.
+        os.write(t.line, b"\r\n")
+        t.screen_output(1.2)
+        for i in range(samples):
+            byte = QUIET_BYTES[i % len(QUIET_BYTES):][:1]
+            shown = byte.decode("cp437").encode("utf-8") if orvane else byte
+            t.screen_output(rng.uniform(0.05, 0.25))
+            t0 = time.perf_counter()
+            os.write(t.line, byte)
+            got = b""
+            end = t0 + 2
+            while shown not in got and time.perf_counter() < end:
+                ready_fds, _, _ = select.select([t.terminal], [], [], 0.5)
+                if ready_fds:
+                    try:
+                        got += os.read(t.terminal, 65536)
+                    except OSError:
+                        break
+            if shown in got:
+                delays.append((time.perf_counter() - t0) * 1000)
+    finally:
+        t.close()
+    if not delays:
+        return None
+    return {"label": label, "median": statistics.median(delays), "max": max(delays),
+            "count": len(delays), "samples": samples}
 
 
 def core_passes(bench_core):
@@ -326,6 +422,23 @@ def core_passes(bench_core):
     return {r["name"]: r.get("passes/s", 0) for r in runs}
 
 
+def quiet_latencies(orvanes):
+    found = [quiet_byte_latency(label, path) for label, path in orvanes]
+    if shutil.which("picocom"):
+        found.append(quiet_byte_latency("picocom"))
+    return [r for r in found if r]
+
+
+def print_latencies(orvanes, keys, quiet):
+    for label, _ in orvanes:
+        if keys.get(label) is not None:
+            print("%s: key to line, median %.3f ms (direct pty)" % (label, keys[label]))
+    for r in quiet:
+        print("%s: one byte from a quiet line to the screen, median %.3f ms, max %.3f ms "
+              "(%d of %d shown; direct pty)" % (r["label"], r["median"], r["max"], r["count"],
+                                                r["samples"]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("orvane")
@@ -336,14 +449,20 @@ def main():
     parser.add_argument("--also", action="append", default=[], metavar="LABEL=PATH")
     parser.add_argument("--idle", type=float, default=10.0, metavar="SECONDS")
     parser.add_argument("--sizes", default="1,16", metavar="MB,MB")
+    parser.add_argument("--latency-only", action="store_true",
+                        help="only the key and quiet-line byte latencies (no art needed)")
     args = parser.parse_args()
-    if not art_files(args.art):
-        print("side_by_side: no ANSI art folder at %s; nothing to stream" % args.art)
-        return 2
     orvanes = [("Orvane", os.path.abspath(args.orvane))]
     for item in args.also:
         label, path = item.split("=", 1)
         orvanes.append((label, os.path.abspath(path)))
+    if args.latency_only:
+        print_latencies(orvanes, {label: key_latency(path) for label, path in orvanes},
+                        quiet_latencies(orvanes))
+        return 0
+    if not art_files(args.art):
+        print("side_by_side: no ANSI art folder at %s; nothing to stream" % args.art)
+        return 2
     makers = contestants(orvanes)
     sizes = [int(s) for s in args.sizes.split(",")]
     streams = {}
@@ -358,6 +477,7 @@ def main():
             results[(label, size)] = race(label, make, is_orvane, data, expected)
     idle = idle_cpu(makers, args.idle)
     keys = {label: key_latency(path) for label, path in orvanes}
+    quiet = quiet_latencies(orvanes)
     passes = core_passes(args.bench_core)
 
     biggest = max(sizes)
@@ -401,8 +521,7 @@ def main():
                       "equals orvane-ansi --rows 25" if r.get("exact") else "DIFFERS"))
         for line in r.get("differences", []):
             print("  " + line)
-        if keys.get(label) is not None:
-            print("%s: key to line, median %.3f ms (direct pty)" % (label, keys[label]))
+    print_latencies(orvanes, keys, quiet)
     for name, rate in passes.items():
         print("bench_core %s: %.1f M passes/s" % (name, rate / 1e6))
     return 0

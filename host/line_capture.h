@@ -3,7 +3,11 @@
 // once a second, when the terminal hands over to another screen, and when the
 // program ends however it ends (every host's closeAll and its own way out
 // stop the capture). A write that fails stops the capture; the terminal tells
-// the user once and goes on.
+// the user once and goes on. Nothing waits for the file: a pipe, a FIFO or a
+// terminal takes what it can and the rest waits in memory; a reader that
+// takes nothing for five seconds, or falls 1 MB behind, stops the capture
+// like a failed write, and as the program ends the reader has a second to
+// take what waits.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,7 +19,8 @@ extern bool failed;  // a failure waits to be taken
 }  // namespace detail
 
 // Opens the file for appending, creating it when it does not exist. Returns
-// what went wrong (the system's text), or "" when the capture runs.
+// what went wrong (the system's text, or that a FIFO has no reader), or ""
+// when the capture runs.
 std::string start(const std::string& path);
 inline bool active() { return detail::capturing; }
 // The capture runs, or its failure has not been told yet: there is work for

@@ -1,9 +1,10 @@
 // The keyboard: keys decoded from the terminal's bytes. Polling also keeps
-// the screen up to date, and an idle poll (no key waiting, no received byte
-// waiting) sleeps until the next drawing of the screen is due, so a program
-// that polls in a loop costs almost nothing, while a key, a byte or a signal
-// ends that sleep at once. A poll ends a pass of the terminal loop: it lets
-// the pass's clock reading go.
+// the screen up to date, and an idle poll (no key waiting, and the pass took
+// no byte from the line or none is left) shows what the line brought at
+// once, then sleeps until the next drawing of the screen (the clock's) is
+// due, so a program that polls in a loop costs almost nothing, while a key,
+// a byte or a signal ends that sleep at once. A poll ends a pass of the
+// terminal loop: it lets the pass's clock reading go.
 #include "host/keyboard.h"
 
 #include "host/host_error.h"
@@ -31,20 +32,30 @@ namespace Keyboard {
 std::optional<KeyEvent> poll() {
   checkEnd();
   KeyDecoder& keys = TerminalInput::decoder();
+  // A pass that took a byte from the line and finds more waiting is busy
+  // with them; with none waiting, what it drew is shown now, however the
+  // clock is paced, so a remote echo of a key never waits for a drawing.
+  const bool tookBytes = LineDevice::takenSinceAsked();
+  const bool busy = tookBytes && LineDevice::bytesWaiting();
+  bool showNow = tookBytes && !busy;
   std::optional<KeyEvent> key;
   if (keys.hasKey()) key = keys.take();
-  if (!key && LineDevice::bytesWaiting()) {
+  if (!key && busy) {
     // Busy with received bytes: a quick look at the terminal now and then.
     TerminalInput::pump(false);
     lastActivity = PassTime::micros();
     if (keys.hasKey()) key = keys.take();
   } else if (!key) {
     // Idle: the screen as it stands, then a sleep until a key, a byte, a
-    // signal or the next drawing is due. What changes meanwhile is drawn
-    // by the next pass first, and shown by its poll.
+    // signal or the next drawing (the clock's) is due. What changes
+    // meanwhile is drawn by the next pass first, and shown by its poll.
     const int64_t now = PassTime::micros();
     const bool quiet = now - lastActivity > kQuietAfter;
-    FrontEnd::refreshIfDue(now, quiet);
+    if (showNow)
+      FrontEnd::refresh();
+    else
+      FrontEnd::refreshIfDue(now, quiet);
+    showNow = false;
     TerminalInput::wait(FrontEnd::untilRefreshDue(now, quiet));
     checkEnd();
     key = keys.take();
@@ -54,7 +65,10 @@ std::optional<KeyEvent> poll() {
     }
   }
   if (key) lastActivity = PassTime::micros();
-  FrontEnd::refreshIfDue(PassTime::micros(), false);
+  if (showNow)
+    FrontEnd::refresh();
+  else
+    FrontEnd::refreshIfDue(PassTime::micros(), false);
   PassTime::release();
   return key;
 }

@@ -9,6 +9,11 @@ namespace LineDevice {
 std::string devicePath(int port);
 // Bytes wait in the receive buffer of an open line.
 bool bytesWaiting();
+// Bytes were taken out of the receive buffer since the last call. The key
+// poll that ends a pass asks: only a pass that took a byte is busy with the
+// line; bytes that nobody takes (a menu is shown, the line went away) are
+// no reason to stay awake.
+bool takenSinceAsked();
 // The open line's descriptor, -1 when closed; its port 1 or 2.
 int fd();
 int port();

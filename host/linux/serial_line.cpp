@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "host/device_text.h"
 #include "host/host_error.h"
@@ -52,6 +53,7 @@ struct Line {
 };
 Line line;
 ReceiveBuffer buffer;
+bool taken = false;  // bytes were read since the key poll last asked
 
 Line& openLine() {
   if (!line.open) raiseHostError(HostErrorNumber::BadFileNumber);
@@ -261,6 +263,7 @@ Text read(int count) {
     uint8_t byte;
     if (buffer.pop(byte)) {
       out += static_cast<char>(byte);
+      taken = true;
       LineReader::roomMade();
       continue;
     }
@@ -300,6 +303,7 @@ bool isOpen() { return line.open && !vanished(); }
 namespace LineDevice {
 
 bool bytesWaiting() { return line.open && !buffer.empty(); }
+bool takenSinceAsked() { return std::exchange(taken, false); }
 int fd() { return line.open && !vanished() ? line.fd : -1; }
 int port() { return line.port; }
 

@@ -1,7 +1,10 @@
 // The capture of what the line brings: every byte as the program takes it,
 // in the file in batches at least once a second, on the disk before another
 // screen takes over and when the program ends, and a failed write told once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -124,7 +127,104 @@ TEST_F(Capture, AFailedWriteIsToldOnceAndTheSessionGoesOn) {
 TEST_F(Capture, AFileThatCannotBeOpenedIsRefused) {
   EXPECT_EQ(LineCapture::start(dir().path()), "Is a directory");
   EXPECT_EQ(LineCapture::start(dir().path() + "/none/x.cap"), "No such file or directory");
+  // Refused at once, never waited for.
+  const std::string fifo = dir().path() + "/unread.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(LineCapture::start(fifo), "a FIFO that nothing reads; start its reader first");
   EXPECT_FALSE(LineCapture::active());
+}
+
+// A FIFO that the test opens for reading and then never reads: its reader
+// has stalled. The pipe holds 64 KiB.
+class StalledFifo : public Capture {
+ protected:
+  void TearDown() override {
+    if (reader_ >= 0) close(reader_);
+    Capture::TearDown();
+  }
+  // A new run of the program capturing into the FIFO, the line bringing
+  // `bytes` at kBytes.
+  void startAfresh(const Text& bytes) {
+    Sim::reset();
+    Program::reset();
+    if (reader_ >= 0) close(reader_);
+    std::remove(file_.c_str());
+    ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);
+    reader_ = open(file_.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader_, 0);
+    ASSERT_EQ(LineCapture::start(file_), "");
+    normalStart();
+    // Passes of 2 microseconds, and 2 KiB every 5 milliseconds, as fast a
+    // stream as a telnet BBS sends; between them the clock moves on.
+    Sim::setIdlePolls(100, 2);
+    constexpr size_t kChunk = 2048;
+    for (size_t at = 0; at < bytes.size(); at += kChunk)
+      Sim::lineBytesAt(kBytes + static_cast<Sim::Micros>(at / kChunk) * 5000,
+                       bytes.substr(at, kChunk));
+  }
+  // What the FIFO holds now.
+  std::string inTheFifo() const {
+    std::string got;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(reader_, buffer, sizeof buffer)) > 0) got.append(buffer, n);
+    return got;
+  }
+  // The terminal's rows 2 to 25 as one text: a notice longer than a row
+  // reads on in the next.
+  static std::string screenText() {
+    std::string text;
+    for (int row = 2; row <= 25; ++row) text += Sim::rowText(0, row);
+    return text;
+  }
+  int reader_ = -1;
+};
+
+Text lines(size_t bytes) {
+  Text text;
+  for (int i = 0; text.size() < bytes; ++i) text += "\r\nline " + std::to_string(i);
+  return text;
+}
+
+TEST_F(StalledFifo, TheCaptureStopsWithANoticeAndTheSessionGoesOn) {
+  const struct {
+    const char* reader;
+    size_t bytes;
+    const char* why;
+  } cases[] = {
+      {"takes nothing for five seconds", 100 * 1024, "its reader has stopped taking it"},
+      {"falls 1 MB behind", (1024 + 64) * 1024, "its reader fell 1 MB behind"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    const Text bytes = lines(c.bytes);
+    ASSERT_NO_FATAL_FAILURE(startAfresh(bytes));
+    // Then a dot every half second, as a BBS's waiting spinner.
+    for (Sim::Micros at = Sim::kSecond; at < 8 * Sim::kSecond; at += Sim::kSecond / 2)
+      Sim::lineBytesAt(kBytes + at, ".");
+    Sim::lineBytesAt(kBytes + 8 * Sim::kSecond, "\r\nstill here");
+    Sim::functionKeyAt(kBytes + 10 * Sim::kSecond, 7);
+    EXPECT_EQ(run(), 0);
+    const std::string shown = screenText();
+    const std::string notice = "Capture stopped: " + std::string(c.why) + " (" + file_ + ")";
+    EXPECT_NE(shown.find(notice), std::string::npos) << shown;
+    EXPECT_NE(shown.find("still here"), std::string::npos);
+    EXPECT_LT(shown.find(notice), shown.find("still here"));
+    // Told once, on the screen; the FIFO holds the start of the session.
+    EXPECT_EQ(LineCapture::takeFailure(), "");
+    const std::string held = inTheFifo();
+    EXPECT_GE(held.size(), 64u * 1024);
+    EXPECT_EQ(held, bytes.substr(0, held.size()));
+  }
+}
+
+TEST_F(StalledFifo, F7EndsTheProgramAndTheLostRestIsTold) {
+  ASSERT_NO_FATAL_FAILURE(startAfresh(lines(100 * 1024)));
+  Sim::functionKeyAt(kBytes + 2 * Sim::kSecond, 7);
+  EXPECT_EQ(run(), 0);
+  EXPECT_FALSE(LineCapture::active());
+  // After the screen has gone the program tells this on standard error.
+  EXPECT_EQ(LineCapture::takeFailure(), "its reader has stopped taking it");
 }
 
 }  // namespace

@@ -168,6 +168,23 @@ class Session:
         with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
             return int(f.read().split()[0])
 
+    def main_thread_state(self):
+        """The program's main thread: "S" asleep, "R" running, ..."""
+        with open("/proc/%d/stat" % self.pid()) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+
+    def wait_asleep(self, timeout=5.0):
+        """Waits until the program's main thread is seen asleep ten times in
+        a row, 10 ms apart; a program that spins never is."""
+        def asleep_throughout():
+            for _ in range(10):
+                if self.main_thread_state() != "S":
+                    return False
+                time.sleep(0.01)
+            return True
+        _wait(asleep_throughout, timeout, lambda: "the program never slept; it is %s" %
+              self.main_thread_state())
+
     def wait_for_sleep(self, timeout=10.0):
         """Waits for a sleep(1) below the program to be asleep, past its own
         start-up (which opens files of its own); its pid."""

@@ -4,10 +4,13 @@ telnet call through the built-in modem, byte for byte and replayed by
 orvane-ansi; capture files that cannot be written."""
 import os
 import re
+import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 
@@ -132,22 +135,107 @@ class History(unittest.TestCase):
 
     def test_a_capture_file_that_cannot_be_opened_stops_the_start(self):
         folder = self.folder()
+        fifo = os.path.join(folder, "unread.fifo")
+        os.mkfifo(fifo)
         cases = [
             (["--capture", folder], {}, "orvane: --capture %s: Is a directory\n" % folder),
             (["--capture", folder + "/none/x.cap"], {},
              "orvane: --capture %s/none/x.cap: No such file or directory\n" % folder),
             ([], {"ORVANE_CAPTURE": folder},
              "orvane: ORVANE_CAPTURE=%s: Is a directory\n" % folder),
+            # Refused at once, never waited for in silence.
+            (["--capture", fifo], {},
+             "orvane: --capture %s: a FIFO that nothing reads; start its reader first\n" % fifo),
         ]
         for args, env, message in cases:
             with self.subTest(args=args, env=env):
                 # No terminal is needed: the file is opened before the screen.
                 result = subprocess.run([ORVANE] + args, capture_output=True, text=True,
-                                        stdin=subprocess.DEVNULL,
+                                        stdin=subprocess.DEVNULL, timeout=10,
                                         env=dict(os.environ, **env))
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr,
                                  message + "Give a file the session can be appended to.\n")
+
+    def test_the_terminal_orvane_runs_in_is_refused_as_the_capture(self):
+        cases = [(["--capture", "/dev/tty"], {}, "--capture /dev/tty"),
+                 (["--capture", "/proc/self/fd/1"], {}, "--capture /proc/self/fd/1"),
+                 ([], {"ORVANE_CAPTURE": "/dev/tty"}, "ORVANE_CAPTURE=/dev/tty")]
+        for args, env, source in cases:
+            with self.subTest(source=source):
+                s = Session(ORVANE, args=args, env=env)
+                self.addCleanup(s.close)
+                self.assertEqual(s.wait_dead(), 2)
+                shown = " ".join(s.screen().split())
+                self.assertIn("orvane: %s: the terminal Orvane runs in, not a file Give a file "
+                              "the session can be appended to." % source, shown)
+                self.assertTrue(s.terminal_as_found())
+
+    def stalled_fifo(self):
+        """A FIFO held open for reading here and never read: its reader has
+        stalled, and the pipe (64 KiB) fills up."""
+        fifo = os.path.join(self.folder(), "stalled.fifo")
+        os.mkfifo(fifo)
+        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        return fifo
+
+    def test_a_fifo_whose_reader_stalls_never_holds_up_the_terminal(self):
+        # Far more than the pipe holds, then text that only a terminal that
+        # still runs draws; then the way out, which gives the reader a second.
+        flood = b"".join(b"\r\nflood %05d " % i + b"." * 40 for i in range(4000))
+        for way_out, status in (("F7", 0), ("SIGTERM", 128 + signal.SIGTERM)):
+            with self.subTest(way_out=way_out):
+                fifo = self.stalled_fifo()
+                s = self.start_terminal(args=["--capture", fifo])
+                s.send(flood + b"\r\nstill drawing")
+                during = s.wait_for("still drawing")
+                if way_out == "F7":
+                    s.keys("F7")
+                else:
+                    s.signal()
+                self.assertEqual(s.wait_dead(), status)
+                # Told once: on the screen if the reader stalled long enough
+                # during the session, else on standard error at the end.
+                told = ("".join(during.split("\n")) + "".join(s.screen().split("\n"))).lower()
+                self.assertEqual(told.count(
+                    "capture stopped: its reader has stopped taking it (%s)" % fifo), 1, told)
+                self.assertTrue(s.terminal_as_found())
+
+    def test_a_fifo_whose_reader_keeps_up_gets_every_byte(self):
+        fifo = os.path.join(self.folder(), "live.fifo")
+        os.mkfifo(fifo)
+        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+        self.addCleanup(os.close, reader)
+        got = bytearray()
+        done = threading.Event()
+
+        def read_along():
+            # Until the program has ended and the FIFO holds nothing more.
+            while True:
+                ready, _, _ = select.select([reader], [], [], 0.05)
+                data = os.read(reader, 65536) if ready else b""
+                got.extend(data)
+                if not data and done.is_set():
+                    return
+                if not data:
+                    time.sleep(0.01)  # no writer (yet, or any more): always readable
+
+        thread = threading.Thread(target=read_along, daemon=True)
+        thread.start()
+        # Every byte value but the bell, whose beeps would take minutes.
+        every_byte = bytes(b for b in range(256) if b != 7) * 4
+        session = (b"".join(b"\r\nline %05d " % i + every_byte for i in range(300)) +
+                   b"\r\nthe end mark")
+        s = self.start_terminal(args=["--capture", fifo])
+        s.send(session)
+        s.wait_for("the end mark")
+        s.keys("F7")
+        self.assertEqual(s.wait_dead(), 0)
+        done.set()
+        thread.join(10)
+        self.assertEqual(bytes(got), session)
+        self.assertNotIn("capture stopped", s.screen().lower())
 
     def test_a_capture_that_fails_as_the_program_ends_is_told_once(self):
         # /dev/full takes the file open and refuses every write: the failure

@@ -243,6 +243,17 @@ class Orvane(unittest.TestCase):
         self.assertEqual(rows[1], "line 02977")
 
 
+    def test_a_menu_over_text_waiting_from_the_line_leaves_the_program_asleep(self):
+        s = self.start_terminal()
+        s.keys("F3")
+        s.wait_for("Communications Menu")
+        s.send(b"\r\nsent while the menu was shown")
+        # The bytes wait for the terminal; the menu's key wait sleeps all the same.
+        s.wait_asleep()
+        s.type("5")
+        s.wait_for("sent while the menu was shown")
+        s.wait_asleep()
+
     def start_with_display_program(self, script):
         """An installed layout: bin/orvane beside libexec/orvane, where a
         display program of the test's own (a shell script) stands in for the
