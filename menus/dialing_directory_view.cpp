@@ -27,8 +27,11 @@ constexpr int kBoxTextColours[2] = {15, 5};
 constexpr int kBoxTop = 10, kBoxRows = 7, kBoxLeft = 4, kBoxWidth = 74;
 
 // Columns of an entry's row, inside the frame's bars (columns 2 to 79).
-constexpr size_t kNumberWidth = 3;  // the entry's number, right-aligned in columns 3 to 5
-constexpr size_t kNameWidth = 24;   // columns 7 to 30, after a blank
+// The heads put "#" in column 3, the name in 6, the number in 31 and the
+// comments in 52; an entry's number, up to 999, ends in column 4 so that a
+// blank stands between it and the name.
+constexpr size_t kNumberWidth = 3;  // the entry's number, right-aligned in columns 2 to 4
+constexpr size_t kNameWidth = 24;   // columns 6 to 29, then a blank
 constexpr size_t kDialWidth = 21;   // columns 31 to 51, the last one kept blank
 constexpr size_t kCommentsWidth = 28;
 
@@ -84,7 +87,7 @@ Text entryRow(const std::vector<DialEntry>& entries, size_t index) {
   if (index >= entries.size()) return Text(78, ' ');
   const DialEntry& e = entries[index];
   const Text number = std::to_string(index + 1);
-  return " " + Text(kNumberWidth - number.size(), ' ') + number + " " + fitted(e.name, kNameWidth) +
+  return Text(kNumberWidth - number.size(), ' ') + number + " " + fitted(e.name, kNameWidth) + " " +
          fitted(e.number, kDialWidth - 1) + " " + fitted(e.comments, kCommentsWidth);
 }
 

@@ -45,17 +45,17 @@ std::vector<DialEntry> numbered(int count) {
   return entries;
 }
 
-// An entry's row from column 2 to 79: its number right-aligned in columns 3
-// to 5, a blank, the name from 7, the number from 31 (its start, up to column
-// 50) and the comments from 52 (up to column 79).
+// An entry's row from column 2 to 79: its number right-aligned in columns 2
+// to 4, a blank, the name from 6 (under its head), the number from 31 (its
+// start, up to column 50) and the comments from 52 (up to column 79).
 std::string rowOf(size_t index, const DialEntry& e) {
   std::string row(78, ' ');
   const auto put = [&](int column, const std::string& text) {
     row.replace(static_cast<size_t>(column - 2), text.size(), text);
   };
   const std::string number = std::to_string(index + 1);
-  put(6 - static_cast<int>(number.size()), number);
-  put(7, e.name);
+  put(5 - static_cast<int>(number.size()), number);
+  put(6, e.name);
   put(31, e.number.substr(0, 20));
   put(52, e.comments.substr(0, 28));
   return row;
