@@ -173,7 +173,7 @@ TEST_F(ErrorTrapTest, FirstStartWithEntriesGoesStraightToThem) {
   Sim::keysAt(0, " ");
   Sim::stopAt(Sim::kSecond);
   run();
-  EXPECT_TRUE(cellsAre(0, 5, 7, "Harbour"));
+  EXPECT_TRUE(cellsAre(0, 5, 6, "Harbour"));
   EXPECT_TRUE(cellsAre(0, 10, 1, "│" + std::string(78, ' ') + "│"));
 
   TearDown();
