@@ -1,11 +1,11 @@
 #include "core/dial_directory.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/program.h"
 #include "host/data_file.h"
 #include "host/data_items.h"
+#include "host/file_names.h"
 #include "host/host_error.h"
 #include "host/text.h"
 #include "host/whole_file.h"
@@ -132,8 +132,7 @@ std::optional<size_t> entryWithLine(const Classified& c, const Text& line,
 }  // namespace
 
 Text dialDirectoryPathBeside(const Text& configFile) {
-  const std::filesystem::path folder = std::filesystem::path(configFile).parent_path();
-  return folder.empty() ? Text(kDialDirectoryName) : (folder / kDialDirectoryName).string();
+  return folderPart(configFile) + kDialDirectoryName;
 }
 
 Text dialDirectoryPath() { return dialDirectoryPathBeside(Program::configFile); }
