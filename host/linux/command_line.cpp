@@ -69,7 +69,7 @@ std::string exitStartupScript(bool bash) {
   for (int mask = 1; mask < 16; ++mask) {
     std::string name = word;
     for (int i = 0; i < 4; ++i)
-      if (mask & (1 << i)) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+      if (mask & (1 << i)) name[i] = upperCase(name[i]);
     script += name + "() { exit \"$@\"; }\n";
   }
   return script;
