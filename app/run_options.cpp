@@ -7,17 +7,10 @@
 
 #include "emulator/display_emulator.h"
 #include "host/device_text.h"
+#include "host/file_names.h"
 #include "host/host_error.h"
 #include "host/text.h"
 #include "host/whole_file.h"
-
-namespace {
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-}  // namespace
 
 std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
   const std::string hint = kLineHint;

@@ -1,10 +1,11 @@
 #include "core/dial_directory.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/program.h"
 #include "host/data_file.h"
+#include "host/data_items.h"
+#include "host/file_names.h"
 #include "host/host_error.h"
 #include "host/text.h"
 #include "host/whole_file.h"
@@ -17,35 +18,18 @@ bool sameName(std::string_view a, std::string_view b) {
   return equalIgnoringCase(withoutOuterBlanks(a), withoutOuterBlanks(b));
 }
 
-// The items of one line: a quoted item runs to the next quote and may be
-// followed only by blanks before the comma or the line's end; an unquoted
-// one runs to the next comma, its closing blanks dropped. Nothing when a
-// quote is never closed or something stands after a closing quote.
-std::optional<std::vector<Text>> lineItems(std::string_view line) {
+// The items of one line, read as the configuration file reads its items,
+// the line ended by a carriage return. A line without a line end (the last)
+// reads as if it had one, as it will once an entry is added after it; so a
+// quote left open takes the line end into its text, which no entry can hold.
+// Past the fourth item, more make no difference.
+std::vector<Text> lineItems(std::string_view line) {
+  const Text bytes = Text(line) + "\r";
   std::vector<Text> items;
   size_t at = 0;
-  const auto skipBlanks = [&] {
-    while (at < line.size() && line[at] == ' ') ++at;
-  };
-  for (;;) {
-    skipBlanks();
-    if (at < line.size() && line[at] == '"') {
-      const size_t close = line.find('"', at + 1);
-      if (close == std::string_view::npos) return std::nullopt;
-      items.emplace_back(line.substr(at + 1, close - at - 1));
-      at = close + 1;
-      skipBlanks();
-      if (at < line.size() && line[at] != ',') return std::nullopt;
-    } else {
-      const size_t comma = std::min(line.find(',', at), line.size());
-      std::string_view item = line.substr(at, comma - at);
-      while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-      items.emplace_back(item);
-      at = comma;
-    }
-    if (at >= line.size()) return items;
-    ++at;  // the comma
-  }
+  DataFile::ItemReader reader(bytes, at);
+  while (items.size() < 4 && !reader.nothingLeft()) items.push_back(reader.text());
+  return items;
 }
 
 constexpr char kEndOfFile = 26;
@@ -148,8 +132,7 @@ std::optional<size_t> entryWithLine(const Classified& c, const Text& line,
 }  // namespace
 
 Text dialDirectoryPathBeside(const Text& configFile) {
-  const std::filesystem::path folder = std::filesystem::path(configFile).parent_path();
-  return folder.empty() ? Text(kDialDirectoryName) : (folder / kDialDirectoryName).string();
+  return folderPart(configFile) + kDialDirectoryName;
 }
 
 Text dialDirectoryPath() { return dialDirectoryPathBeside(Program::configFile); }
@@ -174,9 +157,9 @@ bool validDialEntry(const DialEntry& e) {
 }
 
 std::optional<DialEntry> parseDialEntry(std::string_view line) {
-  const std::optional<std::vector<Text>> items = lineItems(line);
-  if (!items || items->size() < 2 || items->size() > 3) return std::nullopt;
-  DialEntry entry{(*items)[0], (*items)[1], items->size() == 3 ? (*items)[2] : Text()};
+  const std::vector<Text> items = lineItems(line);
+  if (items.size() < 2 || items.size() > 3) return std::nullopt;
+  DialEntry entry{items[0], items[1], items.size() == 3 ? items[2] : Text()};
   if (!validDialEntry(entry)) return std::nullopt;
   return entry;
 }

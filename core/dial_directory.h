@@ -54,9 +54,12 @@ bool dialFieldFits(const Text& text, size_t limit);
 // A name and a number that are not blank, and every field within its limit.
 bool validDialEntry(const DialEntry& entry);
 
-// One line of the file as an entry: two or three items by the data-file
-// rules (quoted or not, blanks around them dropped; an absent Comments is
-// empty), making a valid entry. Anything else is no entry.
+// One line of the file, without its line end, as an entry: two or three
+// items read as the configuration file's items are (quoted or not, blanks
+// around them dropped, what follows a closing quote the next item; an absent
+// Comments is empty), making a valid entry. Anything else is no entry, a
+// line whose quote is never closed among them: its text would take in the
+// line end.
 std::optional<DialEntry> parseDialEntry(std::string_view line);
 
 // The directory in the bytes of a file; `cut` when they are only its start,

@@ -34,6 +34,7 @@
 #include "helpers/pcz_plan.h"
 #include "helpers/pcz_signals.h"
 #include "helpers/received_files.h"
+#include "host/file_names.h"
 
 namespace {
 
@@ -166,9 +167,7 @@ std::string failure(const Pcz::RunOutcome& run, const Pcz::RunLimits& limits) {
 // gave and takes that name only when the transfer succeeded: a failed
 // download never cuts short a file that was already there.
 std::string incomingName(const std::string& file, std::string& why) {
-  const size_t slash = file.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
-  std::string name = folder + (slash == std::string::npos ? "/" : "") + ".pcz-XXXXXX";
+  std::string name = folderPart(file) + ".pcz-XXXXXX";
   const int fd = mkstemp(name.data());
   if (fd < 0) {
     why = std::strerror(errno);

@@ -1,7 +1,8 @@
 #include "helpers/pcz_plan.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "host/text.h"
 
 namespace Pcz {
 
@@ -12,11 +13,6 @@ bool knownSpeed(const std::string& s) {
   static const char* const speeds[] = {"75",   "110",  "150",  "300",  "600",  "1200",
                                        "1800", "2400", "4800", "9600", "19200"};
   return std::any_of(std::begin(speeds), std::end(speeds), [&](const char* v) { return s == v; });
-}
-
-std::string lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 std::optional<Plan> sendPlan(const std::string& word, const std::string& file) {
@@ -100,7 +96,7 @@ std::optional<Plan> makePlan(const std::vector<std::string>& args, const std::st
     why = "pcz: no serial line is open";
     return std::nullopt;
   }
-  if (lower(openPort) != "com" + digit) {
+  if (!equalIgnoringCase(openPort, "com" + digit)) {
     why = "pcz: port " + digit + " is not the open line (" + openPort + ")";
     return std::nullopt;
   }

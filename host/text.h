@@ -5,14 +5,25 @@
 
 using Text = std::string;
 
-// Equal but for the letter case of A to Z; every other byte must match
-// exactly.
+// Letter case is that of A to Z alone: every other byte, the letters of
+// code page 437 above 127 among them, stays as it is, whatever the locale.
+constexpr char upperCase(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+constexpr char lowerCase(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+inline Text upperCase(std::string_view text) {
+  Text upper(text);
+  for (char& c : upper) c = upperCase(c);
+  return upper;
+}
+
+// Equal but for the letter case; every other byte must match exactly.
 inline bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lowerCase(a[i]) != lowerCase(b[i])) return false;
   return true;
 }
 

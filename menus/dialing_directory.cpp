@@ -252,15 +252,13 @@ constexpr MoveKey kMoveKeys[] = {
     {ScanCode::End, kFar},
 };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::optional<Screen> onKey(Directory& d, const Text& key) {
   if (key.size() == 2 && key[0] == '\0') {
     for (const MoveKey& move : kMoveKeys)
       if (static_cast<uint8_t>(key[1]) == move.scan) return moveBar(d, move.by);
   } else if (key.size() == 1 && key[0] != '\0') {
     for (const LetterKey& letter : kLetterKeys)
-      if (Text(letter.keys).find(upper(key[0])) != Text::npos) return letter.run(d, key);
+      if (Text(letter.keys).find(upperCase(key[0])) != Text::npos) return letter.run(d, key);
   }
   beep();
   return std::nullopt;

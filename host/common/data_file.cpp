@@ -15,13 +15,13 @@
 #include <memory>
 #include <string>
 
+#include "host/data_items.h"
 #include "host/host_error.h"
 #include "host/whole_file.h"
 
 namespace DataFile {
 namespace {
 constexpr int kChannels = 16;
-constexpr char kEndOfFile = 26;
 
 struct Channel {
   bool open = false;
@@ -45,57 +45,12 @@ Channel& channel(int number, Mode mode) {
   return ch;
 }
 
-bool atEnd(const Channel& ch) {
-  return ch.pos >= ch.content.size() || ch.content[ch.pos] == kEndOfFile;
-}
-char peek(const Channel& ch) { return atEnd(ch) ? kEndOfFile : ch.content[ch.pos]; }
-
-void skipBlanks(Channel& ch) {
-  while (!atEnd(ch) && ch.content[ch.pos] == ' ') ++ch.pos;
-}
-
-// A carriage return ends an item, and takes a line feed right after it along.
-void takeLineEnd(Channel& ch) {
-  ++ch.pos;
-  if (peek(ch) == '\n') ++ch.pos;
-}
-
-// Blanks after an item, then the comma or line end that closes it.
-void endItem(Channel& ch) {
-  skipBlanks(ch);
-  if (peek(ch) == ',')
-    ++ch.pos;
-  else if (peek(ch) == '\r')
-    takeLineEnd(ch);
-}
-
-void startItem(Channel& ch) {
-  skipBlanks(ch);
-  if (atEnd(ch)) raiseHostError(HostErrorNumber::InputPastEnd);
-}
-
-// An unquoted item runs to the next comma or carriage return (or, for a
-// number, blank); line feeds in it are dropped.
-std::string unquoted(Channel& ch, bool number) {
-  std::string item;
-  while (!atEnd(ch)) {
-    char c = ch.content[ch.pos];
-    if (c == ',') {
-      ++ch.pos;
-      return item;
-    }
-    if (c == '\r') {
-      takeLineEnd(ch);
-      return item;
-    }
-    if (number && c == ' ') {
-      endItem(ch);
-      return item;
-    }
-    if (c != '\n') item += c;
-    ++ch.pos;
-  }
-  return item;
+// The channel's items from where the last read stopped; 62 "Input past end
+// of file" when nothing but blanks is left.
+ItemReader items(Channel& ch) {
+  ItemReader reader(ch.content, ch.pos);
+  if (reader.nothingLeft()) raiseHostError(HostErrorNumber::InputPastEnd);
+  return reader;
 }
 }  // namespace
 
@@ -170,9 +125,7 @@ void open(const Text& name, Mode mode, int number) {
 }
 
 int16_t readNumber(int number) {
-  Channel& ch = channel(number, Mode::Read);
-  startItem(ch);
-  std::string item = unquoted(ch, true);
+  const Text item = items(channel(number, Mode::Read)).number();
   char* end = nullptr;
   double value = std::strtod(item.c_str(), &end);
   if (end == item.c_str()) value = 0;
@@ -181,37 +134,13 @@ int16_t readNumber(int number) {
   return static_cast<int16_t>(value);
 }
 
-Text readText(int number) {
-  Channel& ch = channel(number, Mode::Read);
-  startItem(ch);
-  if (ch.content[ch.pos] != '"') {
-    std::string item = unquoted(ch, false);
-    while (!item.empty() && item.back() == ' ') item.pop_back();
-    return item;
-  }
-  ++ch.pos;
-  std::string item;
-  while (!atEnd(ch) && ch.content[ch.pos] != '"') item += ch.content[ch.pos++];
-  if (!atEnd(ch)) ++ch.pos;  // the closing quote
-  endItem(ch);
-  return item;
-}
+Text readText(int number) { return items(channel(number, Mode::Read)).text(); }
 
 Text readLine(int number) {
   Channel& ch = channel(number, Mode::Read);
-  if (atEnd(ch)) raiseHostError(HostErrorNumber::InputPastEnd);
-  std::string line;
-  while (!atEnd(ch)) {
-    const char c = ch.content[ch.pos];
-    if (c == '\r') {
-      takeLineEnd(ch);
-      break;
-    }
-    ++ch.pos;
-    if (c == '\n') break;
-    line += c;
-  }
-  return line;
+  ItemReader reader(ch.content, ch.pos);
+  if (reader.atEnd()) raiseHostError(HostErrorNumber::InputPastEnd);
+  return reader.line();
 }
 
 void writeRecord(int number, const std::vector<Item>& items) {

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::string upper(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 std::string trim(const std::string& s) {
   size_t a = s.find_first_not_of(' ');
   if (a == std::string::npos) return {};
@@ -30,7 +25,7 @@ DeviceSpec parseDeviceText(const Text& text) {
   const size_t colon = text.find(':');
   if (colon == Text::npos) raiseHostError(HostErrorNumber::BadFileName);
   DeviceSpec device;
-  const std::string port = upper(trim(text.substr(0, colon)));
+  const std::string port = upperCase(trim(text.substr(0, colon)));
   if (port == "COM1")
     device.port = 1;
   else if (port == "COM2")
@@ -57,7 +52,7 @@ DeviceSpec parseDeviceText(const Text& text) {
   if (std::find(std::begin(speeds), std::end(speeds), device.speed) == std::end(speeds))
     raiseHostError(HostErrorNumber::BadFileName);
 
-  const std::string parity = upper(field(1));
+  const std::string parity = upperCase(field(1));
   if (parity.empty())
     device.parity = 'E';
   else if (parity.size() == 1 && std::string("NEOSM").find(parity[0]) != std::string::npos)
@@ -82,7 +77,7 @@ DeviceSpec parseDeviceText(const Text& text) {
     raiseHostError(HostErrorNumber::BadFileName);
 
   for (size_t i = 4; i < fields.size(); ++i) {
-    const std::string option = upper(fields[i]);
+    const std::string option = upperCase(fields[i]);
     if (option.rfind("RB", 0) != 0) raiseHostError(HostErrorNumber::BadFileName);
     device.receiveBuffer = wholeNumber(option.substr(2));
     if (device.receiveBuffer < 1 || device.receiveBuffer > 32767)

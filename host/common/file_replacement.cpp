@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "host/data_file.h"
+#include "host/file_names.h"
 #include "host/host_error.h"
 #include "host/whole_file.h"
 
@@ -32,16 +33,6 @@ constexpr const char* kTemporaryMark = "XXXXXX";
 constexpr const char* kTemporaryEnd = ".tmp";
 
 [[noreturn]] void raiseErrno(int err) { raiseHostError(errorOfErrno(err, Mode::Write)); }
-
-Text folderOf(const Text& name) {
-  const size_t slash = name.rfind('/');
-  return slash == Text::npos ? Text() : name.substr(0, slash + 1);
-}
-
-Text baseOf(const Text& name) {
-  const size_t slash = name.rfind('/');
-  return slash == Text::npos ? name : name.substr(slash + 1);
-}
 
 void sleepMillis(int millis) {
   const timespec pause{0, millis * 1000000L};
@@ -119,7 +110,7 @@ bool leftoverTemporary(const Text& folder, const Text& base, const char* entry) 
 // Every replacement holds the lock while its temporary file exists, so with
 // the lock held any such file is one whose program was killed.
 void removeLeftovers(const Text& file) {
-  const Text folder = folderOf(file), base = baseOf(file);
+  const Text folder = folderPart(file), base = namePart(file);
   DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
   if (!listing) return;
   while (const dirent* entry = readdir(listing))
@@ -231,7 +222,7 @@ Text fileBehindLinks(const Text& name) {
     const ssize_t n = readlink(file.c_str(), target.data(), target.size());
     if (n < 0) raiseErrno(errno);
     target.resize(static_cast<size_t>(n));
-    file = target.starts_with('/') ? target : folderOf(file) + target;
+    file = target.starts_with('/') ? target : folderPart(file) + target;
   }
   raiseErrno(ELOOP);
 }

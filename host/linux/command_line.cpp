@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "host/file_names.h"
+
 std::string shellQuote(const Text& word) {
   std::string quoted = "'";
   for (char c : word) {
@@ -25,12 +27,11 @@ std::string shellCommand(const std::vector<Text>& words) {
 }
 
 std::string helperFolder(const std::string& executable) {
-  const size_t slash = executable.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : executable.substr(0, slash);
+  const std::string folder = folderPart(executable);
   // Installed: bin/orvane beside libexec/orvane. A build tree keeps orvane
   // and libexec/ side by side in one folder.
-  const std::string installed = folder + "/../libexec/orvane";
-  const std::string built = folder + "/libexec/orvane";
+  const std::string installed = folder + "../libexec/orvane";
+  const std::string built = folder + "libexec/orvane";
   if (access(installed.c_str(), X_OK) != 0 && access(built.c_str(), X_OK) == 0) return built;
   return installed;
 }
@@ -49,8 +50,7 @@ std::string childPath(const std::string& helpers, const char* inherited) {
 
 std::string chosenShell(const char* shellVariable) {
   const std::string shell = shellVariable ? shellVariable : "";
-  const size_t slash = shell.rfind('/');
-  const std::string name = slash == std::string::npos ? shell : shell.substr(slash + 1);
+  const std::string name = namePart(shell);
   if ((name == "sh" || name == "dash" || name == "bash") && shell[0] == '/' &&
       access(shell.c_str(), X_OK) == 0)
     return shell;
@@ -69,7 +69,7 @@ std::string exitStartupScript(bool bash) {
   for (int mask = 1; mask < 16; ++mask) {
     std::string name = word;
     for (int i = 0; i < 4; ++i)
-      if (mask & (1 << i)) name[i] = static_cast<char>(name[i] - 'a' + 'A');
+      if (mask & (1 << i)) name[i] = upperCase(name[i]);
     script += name + "() { exit \"$@\"; }\n";
   }
   return script;

@@ -110,7 +110,7 @@ uint8_t altScan(uint8_t ch) {
   static const char kRows[] = "qwertyuiop";
   static const char kHome[] = "asdfghjkl";
   static const char kBottom[] = "zxcvbnm";
-  if (ch >= 'A' && ch <= 'Z') ch = static_cast<uint8_t>(ch - 'A' + 'a');
+  ch = static_cast<uint8_t>(lowerCase(static_cast<char>(ch)));
   if (const char* p = ch ? std::strchr(kRows, ch) : nullptr) return 16 + (p - kRows);
   if (const char* p = ch ? std::strchr(kHome, ch) : nullptr) return 30 + (p - kHome);
   if (const char* p = ch ? std::strchr(kBottom, ch) : nullptr) return 44 + (p - kBottom);

@@ -104,7 +104,8 @@ CommandOutcome runCommandLine(const Text& line, bool tooLong, Settings& settings
 
   Cursor cursor{withoutSpaces(line)};
   while (!cursor.done()) {
-    const unsigned char letter = static_cast<unsigned char>(std::toupper(cursor.take()));
+    const unsigned char letter =
+        static_cast<unsigned char>(upperCase(static_cast<char>(cursor.take())));
     int value = 0;
     switch (letter) {
       case 'A':  // answer: no call ever comes in
@@ -184,7 +185,8 @@ CommandOutcome runCommandLine(const Text& line, bool tooLong, Settings& settings
         break;
       }
       case '&': {
-        const unsigned char what = static_cast<unsigned char>(std::toupper(cursor.take()));
+        const unsigned char what =
+            static_cast<unsigned char>(upperCase(static_cast<char>(cursor.take())));
         switch (what) {
           case 'F':
             if (!takeSwitch(cursor, 1, value)) return finish(ResultCode::Error);
@@ -216,7 +218,8 @@ CommandOutcome runCommandLine(const Text& line, bool tooLong, Settings& settings
         break;
       }
       case '\\': {
-        const unsigned char what = static_cast<unsigned char>(std::toupper(cursor.take()));
+        const unsigned char what =
+            static_cast<unsigned char>(upperCase(static_cast<char>(cursor.take())));
         if (what != 'N' || !takeSwitch(cursor, 7, value)) return finish(ResultCode::Error);
         break;
       }

@@ -20,7 +20,7 @@ struct Reader {
     while (at < tune.size() && tune[at] == ' ') ++at;
     return at >= tune.size();
   }
-  char peek() { return atEnd() ? '\0' : static_cast<char>(std::toupper(tune[at])); }
+  char peek() { return atEnd() ? '\0' : upperCase(tune[at]); }
   char take() {
     char c = peek();
     if (c != '\0') ++at;

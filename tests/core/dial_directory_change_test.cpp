@@ -129,7 +129,7 @@ TEST(DialDirectoryMerge, AChangeAppliesToTheFileAsItIsNow) {
 // in the file, byte for byte and in place.
 TEST_F(DialDirectoryChange, LinesTheScreenCannotShowAreKeptThroughAChange) {
   const std::string first = dialEntryLine(kA), second = dialEntryLine(kB);
-  const std::string damaged = "\"broken,\"x\r\n" + std::string(300, 'z') + "\n";
+  const std::string damaged = "\"broken,\"x\"\r\n" + std::string(300, 'z') + "\n";
   struct Case {
     const char* what;
     std::string before;

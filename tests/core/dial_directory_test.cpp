@@ -71,9 +71,13 @@ TEST_F(DialDirectoryFile, OneLineAsAnEntry) {
       {"\"" + name24 + "n\",\"1\",\"\"", std::nullopt},
       {"\"A\",\"" + number60 + "9\",\"\"", std::nullopt},
       {"\"A\",\"1\",\"" + comments40 + "c\"", std::nullopt},
-      {"\"A\",\"1\",\"c", std::nullopt},          // a quote never closed
-      {"\"A\"x,\"1\",\"c\"", std::nullopt},       // something after a closing quote
-      {"\"A\",\"1\",\"c\",\"d\"", std::nullopt},  // four items
+      {"\"A\",\"1\",\"c", std::nullopt},  // a quote never closed takes in the line end
+      {"\"A\",\"1, 2 ", std::nullopt},
+      // What follows a closing quote, but for blanks and a comma, is the next item.
+      {"\"A\"1", DialEntry{"A", "1", ""}},
+      {"\"A\"  1  ,c", DialEntry{"A", "1", "c"}},
+      {"\"A\"x,\"1\",\"c\"", std::nullopt},  // so four items
+      {"\"A\",\"1\",\"c\",", std::nullopt},  // a comma before the line end begins an item
       {"\"A\"", std::nullopt},
       {"\"\",\"1\",\"c\"", std::nullopt},  // no name
       {"\"   \",\"1\",\"c\"", std::nullopt},
@@ -83,6 +87,39 @@ TEST_F(DialDirectoryFile, OneLineAsAnEntry) {
       {std::string("\"A\",\"1\x1b[2J\",\"\""), std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(parseDialEntry(c.line), c.entry) << c.line;
+}
+
+// The directory reads a line's items as the configuration file reads its
+// own from a file of that line and CR LF.
+TEST_F(DialDirectoryFile, ALineIsReadAsTheConfigurationFileReadsItsItems) {
+  const std::string lines[] = {
+      "\"A\",\"1\",\"c\"",
+      "  \"A, B\" , \" 1 \",  \"\"  ",
+      "Plain BBS, 555-0100 ,note",
+      "\"A\",\"1\",\"c",
+      "\"A\",\"1, 2 ",
+      "\"A\"1",
+      "\"A\"  ,1 ,  \"c\"",
+      "\"A\",\"1\",\"c\",  ",
+      "\"A\"x,\"1\",\"c\"",
+      "\"Open\",\"5550100",
+      "A",
+      "\"\",\"1\"",
+  };
+  for (const std::string& line : lines) {
+    dir.write("items", line + "\r\n");
+    std::vector<Text> items;
+    DataFile::open("items", DataFile::Mode::Read, 3);
+    DataFile::closingAfter(3, [&] {
+      while (items.size() < 4 && errorOf([&] { items.push_back(DataFile::readText(3)); }) == 0) {
+      }
+    });
+    std::optional<DialEntry> entry;
+    if (items.size() == 2 || items.size() == 3)
+      entry = DialEntry{items[0], items[1], items.size() == 3 ? items[2] : ""};
+    if (entry && !validDialEntry(*entry)) entry.reset();
+    EXPECT_EQ(parseDialEntry(line), entry) << line;
+  }
 }
 
 std::string manyEntries(int count) {
@@ -105,6 +142,8 @@ TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
   };
   const Case cases[] = {
       {"missing quote", good + "\"Bad,\"1\",\"\"\r\n" + good, 2, 1},
+      {"a quote never closed on the last line", good + good + "\"Open\",\"1", 2, 1},
+      {"text after a closing quote", good + "\"After\" 1\r\n", 2, 0},
       {"a line of 10,000 characters", good + std::string(10000, 'x') + "\r\n" + good, 2, 1},
       {"a quoted line of 10,000 characters", "\"" + std::string(10000, 'y') + "\",\"1\",\"\"\n", 0,
        1},

@@ -387,7 +387,7 @@ TEST_F(DirectoryScreen, F7QuitsTheProgram) {
 
 TEST_F(DirectoryScreen, DamagedAndUnreadableFilesAreToldAbout) {
   Script script =
-      enter(fileOf(numbered(2)) + "\"broken,\"x\r\n" + std::string(10000, 'z') + "\r\n");
+      enter(fileOf(numbered(2)) + "\"broken,\"x\"\r\n" + std::string(10000, 'z') + "\r\n");
   runUntil(script);
   EXPECT_TRUE(cellsAre(0, 24, 1, " Kept, not shown: 2 damaged lines.", kMessage));
   expectList(numbered(2), 0);

@@ -1,6 +1,11 @@
 #include "host/modem/command_parser.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <clocale>
+#include <filesystem>
+#include <string>
 
 namespace Modem {
 namespace {
@@ -164,6 +169,30 @@ TEST(CommandParser, IdentificationAndSettingsReport) {
   for (int n = 0; n <= 9; ++n) {
     EXPECT_EQ(run("I" + std::to_string(n), settings, facts).result, ResultCode::Ok);
   }
+}
+
+// The program runs in the user's locale, where a letter's other case may not
+// be that of A to Z: in Turkish the capital of i is I with a dot (221 in
+// ISO-8859-9). A command in lower case is the same command there too.
+TEST(CommandParser, LowerCaseCommandsInAnyLocale) {
+  char folder[] = "/tmp/orvane-locale-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string locale = "tr_TR.ISO-8859-9";
+  const std::string make =
+      "localedef -i tr_TR -f ISO-8859-9 " + std::string(folder) + "/" + locale + " >/dev/null 2>&1";
+  const std::string before = std::setlocale(LC_CTYPE, nullptr);
+  setenv("LOCPATH", folder, 1);
+  const bool turkish = std::system(make.c_str()) == 0 && std::setlocale(LC_CTYPE, locale.c_str());
+  Settings settings;
+  ModemFacts facts;
+  facts.lineSpeed = 9600;
+  const CommandOutcome lower = run("i3", settings, facts), upper = run("I3", settings, facts);
+  std::setlocale(LC_CTYPE, before.c_str());
+  unsetenv("LOCPATH");
+  std::filesystem::remove_all(folder);
+  if (!turkish) GTEST_SKIP() << "no Turkish locale can be made here (localedef, tr_TR sources)";
+  EXPECT_EQ(lower.output, upper.output);
+  EXPECT_EQ(lower.result, ResultCode::Ok);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 # The real orvane on its virtual modem calling a telnet BBS (modem_bbs.py) on
 # 127.0.0.1, in tmux: dialling, the BBS's screen, Zmodem both ways through the
 # communications menu and F5's hang-up.
-orvane_python_test(modem_system.ModemCall test_modem_orvane.py TIMEOUT 90 SKIPPABLE
+orvane_system_tests(test_modem_orvane.py NAME modem_system.{class}.{method} TIMEOUT 90 SKIPPABLE
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")

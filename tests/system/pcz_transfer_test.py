@@ -266,17 +266,12 @@ class Transfers(unittest.TestCase):
         line.start_far([sys.executable, VANISHING_SENDER] + talk + [str(SIZE // 4)] + sender, far)
         return self.start_pcz(["1", "2400", "d"] + words, env_extra, line, near), near
 
-    def test_a_vanished_sender_ends_the_download_and_what_arrived_is_kept(self):
-        # ORVANE_PCZ_SILENCE shortens the silence that ends a download (the
-        # Ymodem receiver itself waits 1 s twice at the end of a file). The
-        # three run side by side.
-        cases = [
-            (["k", "rz", "r"], ["sz", "data.bin"], "data.bin", "Zmodem"),
-            (["k", "ry"], ["sb", "data.bin"], "data.bin", "Ymodem"),
-            (["k", "rx", "got.bin"], ["sx", "data.bin"], "got.bin", "Xmodem"),
-        ]
+    def expect_stalled_downloads_kept(self, cases, shell):
+        """Runs the (pcz words, sender, file name, protocol) cases side by
+        side, each sender vanishing midway; every download ends after 4 s
+        without new data and keeps what arrived as a .part file."""
         runs = [self.start_vanishing(words, sender, {"ORVANE_PCZ_SILENCE": "4"},
-                                     os.path.join(self.root, protocol))
+                                     os.path.join(self.root, protocol), shell=shell)
                 for words, sender, _, protocol in cases]
         for (proc, near), (_, _, name, protocol) in zip(runs, cases):
             with self.subTest(protocol=protocol):
@@ -287,6 +282,17 @@ class Transfers(unittest.TestCase):
                               " What arrived is kept as %s.part." % name, out)
                 self.assertEqual(os.listdir(near), [name + ".part"])
                 self.assertBeginning(os.path.join(near, name + ".part"))
+
+    def test_a_vanished_sender_ends_the_download_and_what_arrived_is_kept(self):
+        # ORVANE_PCZ_SILENCE shortens the silence that ends a download (the
+        # Ymodem receiver itself waits 1 s twice at the end of a file). The
+        # three run side by side.
+        cases = [
+            (["k", "rz", "r"], ["sz", "data.bin"], "data.bin", "Zmodem"),
+            (["k", "ry"], ["sb", "data.bin"], "data.bin", "Ymodem"),
+            (["k", "rx", "got.bin"], ["sx", "data.bin"], "got.bin", "Xmodem"),
+        ]
+        self.expect_stalled_downloads_kept(cases, shell=False)
 
     def test_a_vanished_sender_ends_the_download_after_25_silent_seconds(self):
         proc, near = self.start_vanishing(["k", "rz", "r"], ["sz", "data.bin"], None,
@@ -304,18 +310,7 @@ class Transfers(unittest.TestCase):
             (["k", "ry"], ["sb", "-k", "data.bin"], "data.bin", "Ymodem"),
             (["k", "rx", "got.bin"], ["sx", "data.bin"], "got.bin", "Xmodem"),
         ]
-        runs = [self.start_vanishing(words, sender, {"ORVANE_PCZ_SILENCE": "4"},
-                                     os.path.join(self.root, protocol), shell=True)
-                for words, sender, _, protocol in cases]
-        for (proc, near), (_, _, name, protocol) in zip(runs, cases):
-            with self.subTest(protocol=protocol):
-                out = self.finish(proc)
-                self.assertEqual(proc.returncode, 1, out)
-                self.assertIn("pcz: %s download" % protocol, out)
-                self.assertIn(" failed: the far end stopped sending (no new data for 4 s)."
-                              " What arrived is kept as %s.part." % name, out)
-                self.assertEqual(os.listdir(near), [name + ".part"])
-                self.assertBeginning(os.path.join(near, name + ".part"))
+        self.expect_stalled_downloads_kept(cases, shell=True)
 
     def test_an_upload_the_receiver_never_confirms_ends_and_says_so(self):
         # rb has the whole file, but its answers after it never arrive.

@@ -2,7 +2,7 @@
 """System tests of orvane-ansi: the real binary on real art, on the small
 sample beside this script, on generated input, and on its error paths.
 
-Usage: viewer_test.py ORVANE_ANSI ART_DIR
+Usage: viewer_test.py ORVANE_ANSI ART_DIR [unittest argument...]
 """
 import os
 import re
@@ -372,4 +372,4 @@ class Errors(unittest.TestCase):
 
 if __name__ == "__main__":
     VIEWER, ART_DIR = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)
