@@ -22,15 +22,9 @@ namespace {
   std::abort();
 }
 
-// The line for this run stands for whichever port the settings name, as
-// ORVANE_COM1 and ORVANE_COM2 do.
 void applyInvocation(const Invocation& run) {
-  if (!run.line.empty()) {
-    setenv("ORVANE_COM1", run.line.c_str(), 1);
-    setenv("ORVANE_COM2", run.line.c_str(), 1);
-  }
   Program::runChoices = run.choices;
-  DisplayEmulator::setQuietMode(run.quietAnsi.value_or(false));
+  DisplayEmulator::setQuietMode(run.quietAnsi);
 }
 
 constexpr const char* kCaptureHint = "Give a file the session can be appended to.";
@@ -44,18 +38,13 @@ std::optional<Problem> refuseOwnTerminal(const std::string& source, const std::s
 }
 
 // The capture file is opened before the screen starts, so a file that cannot
-// be written to is a command-line error.
+// be written to is a command-line error, named as it was given.
 std::optional<Problem> startCapture(const Invocation& run) {
-  std::string source = "--capture " + run.capture;
-  std::string file = run.capture;
-  const char* variable = std::getenv("ORVANE_CAPTURE");
-  if (file.empty() && variable != nullptr && *variable != '\0') {
-    file = variable;
-    source = std::string("ORVANE_CAPTURE=") + variable;
-  }
-  if (file.empty()) return std::nullopt;
-  if (auto problem = refuseOwnTerminal(source, file, "a file", kCaptureHint)) return problem;
-  const std::string failure = LineCapture::start(file);
+  if (run.capture.text.empty()) return std::nullopt;
+  const std::string source = run.capture.shown();
+  if (auto problem = refuseOwnTerminal(source, run.capture.text, "a file", kCaptureHint))
+    return problem;
+  const std::string failure = LineCapture::start(run.capture.text);
   if (failure.empty()) return std::nullopt;
   return Problem{source + ": " + failure, kCaptureHint};
 }
@@ -71,7 +60,7 @@ void reportCaptureFailure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine commandLine = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  CommandLine commandLine = readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (commandLine.then == CommandLine::Then::Exit) {
     std::fputs(commandLine.out.c_str(), stdout);
     std::fputs(commandLine.err.c_str(), stderr);
@@ -82,17 +71,18 @@ int main(int argc, char** argv) {
     std::fputs(problemText(*problem).c_str(), stderr);
     return 2;
   }
-  Invocation run = commandLine.run;
-  if (const auto problem = ansiModeFromEnvironment(run, std::getenv("ORVANE_ANSI"))) {
+  if (const auto problem = readEnvironment(commandLine)) {
     std::fputs(problemText(*problem).c_str(), stderr);
     return 2;
   }
+  const Invocation& run = commandLine.run;
   applyInvocation(run);
   if (const auto problem = startCapture(run)) {
     std::fputs(problemText(*problem).c_str(), stderr);
     return 2;
   }
-  const std::string problem = LinuxHost::start();
+  // The line for this run stands for whichever port the settings name.
+  const std::string problem = LinuxHost::start({run.line});
   if (!problem.empty()) {
     std::fprintf(stderr, "orvane: %s\n", problem.c_str());
     return 1;

@@ -48,7 +48,7 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
   CommandLine result;
   std::vector<std::string> operands;
   if (auto problem = OptionTable::read(optionTable(), arguments, result.run, operands,
-                                       helpOrVersion, kSeeHelp))
+                                       helpOrVersion, kSeeHelp, &result.given))
     return failed(*problem);
   if (helpOrVersion(result.run)) {
     result.then = CommandLine::Then::Exit;
@@ -70,4 +70,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
       return failed(*problem);
   }
   return result;
+}
+
+std::optional<Problem> readEnvironment(CommandLine& commandLine, OptionTable::Lookup lookup) {
+  return OptionTable::readVariables(optionTable(), commandLine.given, commandLine.run, lookup);
 }

@@ -1,6 +1,7 @@
 // The command line: `orvane [options] [ADDRESS]`, read before the screen
-// starts. Every option is one line of the table in option_table.cpp; the
-// help text is made from that table.
+// starts, and the environment variables that stand in for options. Every
+// option is one line of the table in option_table.cpp, with its variable and
+// the field it sets; the help text is made from that table.
 #pragma once
 #include <optional>
 #include <span>
@@ -12,17 +13,18 @@
 
 // What the command line asks of this run.
 struct Invocation {
-  RunChoices choices;  // handed to the program
-  std::string line;    // the device for the line, or "modem"; empty for the usual one
-  // The emulator's quiet mode; unset when ORVANE_ANSI is to decide.
-  std::optional<bool> quietAnsi;
-  std::string capture;  // the file the line's bytes are appended to; empty for none
+  RunChoices choices;      // handed to the program
+  std::string line;        // the device for the line, or "modem"; empty for the usual one
+  bool quietAnsi = false;  // the emulator's quiet mode
+  // The file the line's bytes are appended to (empty for none), as given.
+  OptionTable::Value capture;
   bool help = false;
   bool version = false;
 };
 
 using Problem = OptionTable::Problem;
 using Option = OptionTable::Option<Invocation>;
+using OptionTable::Value;
 
 std::span<const Option> optionTable();
 
@@ -46,5 +48,12 @@ struct CommandLine {
   std::string out;  // for standard output
   std::string err;  // for standard error
   Invocation run;
+  OptionTable::Given given;  // the options given
 };
 CommandLine readCommandLine(const std::vector<std::string>& arguments);
+
+// The environment variables of the options the command line did not give
+// (ORVANE_ANSI, ORVANE_CAPTURE), into its run; read once the command line
+// has been found sound.
+std::optional<Problem> readEnvironment(CommandLine& commandLine,
+                                       OptionTable::Lookup lookup = OptionTable::environment);

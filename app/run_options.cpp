@@ -5,37 +5,36 @@
 #include <cerrno>
 #include <cstring>
 
-#include "emulator/display_emulator.h"
 #include "host/device_text.h"
 #include "host/file_names.h"
 #include "host/host_error.h"
 #include "host/text.h"
 #include "host/whole_file.h"
 
-std::optional<Problem> chooseLine(Invocation& run, const std::string& value) {
+std::optional<Problem> serialDevice(const Value& value, std::string& line) {
   const std::string hint = kLineHint;
-  if (equalIgnoringCase(value, "modem")) {
-    run.line = "modem";
+  if (equalIgnoringCase(value.text, "modem")) {
+    line = "modem";
     return std::nullopt;
   }
   struct stat info {};
-  if (value.empty() || stat(value.c_str(), &info) != 0)
+  if (value.text.empty() || stat(value.text.c_str(), &info) != 0)
     return Problem{
-        "--line " + value + ": " + (value.empty() ? "no device named" : std::strerror(errno)),
+        value.shown() + ": " + (value.text.empty() ? "no device named" : std::strerror(errno)),
         hint};
-  if (!S_ISCHR(info.st_mode)) return Problem{"--line " + value + ": not a serial device", hint};
-  run.line = value;
+  if (!S_ISCHR(info.st_mode)) return Problem{value.shown() + ": not a serial device", hint};
+  line = value.text;
   return std::nullopt;
 }
 
-std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value) {
+std::optional<Problem> lineSpeed(const Value& value, Text& speed) {
   try {
     // The line's own rule for the device text decides which speeds it takes.
-    const DeviceSpec device = parseDeviceText("com1:" + value + ",N,8,1");
-    run.choices.speed = std::to_string(device.speed);
+    const DeviceSpec device = parseDeviceText("com1:" + value.text + ",N,8,1");
+    speed = std::to_string(device.speed);
     return std::nullopt;
   } catch (const HostError&) {
-    return Problem{"--speed " + value + ": not a speed the line can use",
+    return Problem{value.shown() + ": not a speed the line can use",
                    "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200."};
   }
 }
@@ -50,61 +49,39 @@ std::optional<std::string> unusableSettingsFile(const std::string& name) {
   return std::nullopt;
 }
 
-std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value) {
+std::optional<Problem> settingsFile(const Value& value, Text& file) {
   const std::string hint = "Give the path of a configuration file; it is made when you save.";
   struct stat info {};
-  if (value.empty()) return Problem{"--config needs a file name", hint};
-  if (stat(value.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    return Problem{"--config " + value + ": a folder, not a file", hint};
-  if (auto why = unusableSettingsFile(value))
-    return Problem{"--config " + value + ": " + *why, hint};
-  const std::string folder = folderOf(value);
+  if (value.text.empty()) return Problem{value.name + " needs a file name", hint};
+  if (stat(value.text.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return Problem{value.shown() + ": a folder, not a file", hint};
+  if (auto why = unusableSettingsFile(value.text))
+    return Problem{value.shown() + ": " + *why, hint};
+  const std::string folder = folderOf(value.text);
   if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return Problem{"--config " + value + ": no folder " + folder, hint};
-  run.choices.configFile = value;
+    return Problem{value.shown() + ": no folder " + folder, hint};
+  file = value.text;
   return std::nullopt;
 }
 
-namespace {
-constexpr const char* kAnsiModes = "The modes are faithful and quiet.";
-}  // namespace
-
-std::optional<Problem> chooseAnsiMode(Invocation& run, const std::string& value) {
-  run.quietAnsi = DisplayEmulator::quietModeNamed(value);
-  if (!run.quietAnsi) return Problem{"--ansi " + value + ": not a mode", kAnsiModes};
-  return std::nullopt;
-}
-
-std::optional<Problem> ansiModeFromEnvironment(Invocation& run, const char* value) {
-  if (run.quietAnsi) return std::nullopt;
-  if (!value || !*value) {
-    run.quietAnsi = false;
-    return std::nullopt;
-  }
-  run.quietAnsi = DisplayEmulator::quietModeNamed(value);
-  if (!run.quietAnsi)
-    return Problem{std::string("ORVANE_ANSI=") + value + ": not a mode", kAnsiModes};
-  return std::nullopt;
-}
-
-std::optional<Problem> chooseScrollback(Invocation& run, const std::string& value) {
+std::optional<Problem> lineCount(const Value& value, size_t& lines) {
   constexpr size_t kMost = 1000000;
-  size_t lines = 0;
-  bool number = !value.empty() && value.size() <= 7;
-  for (char c : value) {
-    if (c < '0' || c > '9') number = false;
-    if (number) lines = lines * 10 + static_cast<size_t>(c - '0');
+  size_t number = 0;
+  bool digits = !value.text.empty() && value.text.size() <= 7;
+  for (char c : value.text) {
+    if (c < '0' || c > '9') digits = false;
+    if (digits) number = number * 10 + static_cast<size_t>(c - '0');
   }
-  if (!number || lines > kMost)
-    return Problem{"--scrollback " + value + ": not a number of lines",
+  if (!digits || number > kMost)
+    return Problem{value.shown() + ": not a number of lines",
                    "Give a number from 0 (keep none) to 1000000."};
-  run.choices.scrollbackLines = lines;
+  lines = number;
   return std::nullopt;
 }
 
-std::optional<Problem> chooseCapture(Invocation& run, const std::string& value) {
-  if (value.empty())
-    return Problem{"--capture needs a file name", "Give the file to append the session to."};
-  run.capture = value;
+std::optional<Problem> fileToAppend(const Value& value, Value& file) {
+  if (value.text.empty())
+    return Problem{value.name + " needs a file name", "Give the file to append the session to."};
+  file = value;
   return std::nullopt;
 }

@@ -1,23 +1,25 @@
-// The procedures of the option table: each checks its value and records it
-// in the invocation.
+// The readers of the option table's values: each checks a value and stores
+// it in the field its option sets. Options of one kind share a reader.
 #pragma once
 #include <optional>
 #include <string>
 
 #include "app/options.h"
+#include "emulator/ansi_mode_option.h"  // ansiMode
 
 inline constexpr const char* kLineHint =
     "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.";
 
-std::optional<Problem> chooseLine(Invocation& run, const std::string& value);
-std::optional<Problem> chooseSpeed(Invocation& run, const std::string& value);
+// A serial device, or "modem" in any letter case.
+std::optional<Problem> serialDevice(const Value& value, std::string& line);
+// A speed the line takes, written as the line writes it ("075" is "75").
+std::optional<Problem> lineSpeed(const Value& value, Text& speed);
 // Why an existing settings file cannot be used (a device, a pipe, a file
 // over 64 KB); nothing when it can, or when it does not exist.
 std::optional<std::string> unusableSettingsFile(const std::string& name);
-std::optional<Problem> chooseConfigFile(Invocation& run, const std::string& value);
-std::optional<Problem> chooseAnsiMode(Invocation& run, const std::string& value);
-// The emulator's mode when --ansi did not choose it: ORVANE_ANSI's value
-// (nullptr when unset), faithful without one.
-std::optional<Problem> ansiModeFromEnvironment(Invocation& run, const char* value);
-std::optional<Problem> chooseScrollback(Invocation& run, const std::string& value);
-std::optional<Problem> chooseCapture(Invocation& run, const std::string& value);
+// A settings file that may not exist yet, in a folder that does.
+std::optional<Problem> settingsFile(const Value& value, Text& file);
+// A number of lines from 0 to 1000000.
+std::optional<Problem> lineCount(const Value& value, size_t& lines);
+// A file to append to, kept as given for the errors of its opening.
+std::optional<Problem> fileToAppend(const Value& value, Value& file);

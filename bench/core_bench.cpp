@@ -1,12 +1,15 @@
 // Passes of the terminal loop per second on the simulated host. Every pass
 // draws the status line (virtual time stands still, so its texts stay the
 // same); "WithByte" also relays one received byte
-// (printable text, with a line end now and then so the emulator scrolls).
+// (printable text, with a line end now and then so the emulator scrolls);
+// "WithKey" looks a typed key up among the screens' keys and sends it.
+// KeyLookup is that lookup alone, over typed keys, F-keys and Shift+PgUp.
 #include <benchmark/benchmark.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "core/core_screens.h"
 #include "core/program.h"
@@ -91,6 +94,54 @@ void TerminalPassWithByte(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TerminalPassWithByte);
+
+void TerminalPassWithKey(benchmark::State& state) {
+  TempDir dir;
+  startTerminal(dir);
+  // Letters that open nothing: each goes to the line. The sent bytes are
+  // dropped now and then, as they are kept for the tests.
+  const Text block(2000, 'k');
+  int left = 0;
+  int64_t passes = 0;
+  for (auto _ : state) {
+    if (left == 0) {
+      state.PauseTiming();
+      Sim::clearSent();
+      Sim::keysAt(Sim::now(), block);
+      left = static_cast<int>(block.size());
+      state.ResumeTiming();
+    }
+    checkPass(terminalPass());
+    --left;
+    if (++passes % kPassesPerStart == 0) {
+      state.PauseTiming();
+      startTerminal(dir);
+      left = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(TerminalPassWithKey);
+
+void KeyLookup(benchmark::State& state) {
+  TempDir dir;
+  startTerminal(dir);
+  const Text keys[] = {
+      "a", "\r", "\xfe", "\xf7", Text("\0\x49", 2), Text("\0\x35", 2), Text("\0\x48", 2), "\x1b"};
+  size_t at = 0;
+  int found = 0;
+  for (auto _ : state) {
+    const Text& key = keys[at];
+    at = (at + 1) % std::size(keys);
+    found += commandForKey(key, at % 2 == 0).has_value();
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(KeyLookup);
 
 }  // namespace
 

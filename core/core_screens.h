@@ -1,13 +1,7 @@
-// The screens of the terminal core; each returns the screen that follows.
+// The terminal core's screens are declared with the list of screens
+// (core/screens.h); here are the core's procedures that are not screens.
 #pragma once
 #include "core/screens.h"
 
-Screen startUp();
-Screen startUpAfterDirectory();  // start-up's remaining steps, with the default settings
-Screen openLine();
-Screen terminalLoop();  // one or more passes until a command is chosen
 Screen terminalPass();  // one pass: Screen::TerminalLoop to go on, else the command chosen
-Screen toggleModemEcho();
-Screen hangUp();
-Screen dosShell();
 [[noreturn]] void quit();

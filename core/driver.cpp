@@ -11,7 +11,16 @@ namespace {
 
 constexpr int kScreenCount = static_cast<int>(Screen::Count);
 std::array<const ScreenEntry*, kScreenCount> entries{};
-ScreenTable table;
+
+// Every key of the table's screens in one list, looked up for each typed key.
+struct KeyBinding {
+  std::string_view text;
+  Screen screen;
+  KeyUse use;
+  bool onlyWithShift;
+};
+std::array<KeyBinding, kScreenCount * ScreenKeys::kMost> bindings{};
+size_t bindingCount = 0;
 ScreenObserver observer = nullptr;
 
 Screen runScreen(Screen screen) {
@@ -41,19 +50,19 @@ void useScreens(ScreenTable screens) {
     if (entry == nullptr) throw std::logic_error("screen table: a screen is missing");
   }
   entries = found;
-  table = screens;
+  bindingCount = 0;
+  for (const ScreenEntry& entry : screens)
+    for (const ScreenKey& key : entry.keys)
+      if (key.use != KeyUse::None)
+        bindings[bindingCount++] = {key.text, entry.screen, key.use, key.onlyWithShift};
 }
 
 std::optional<KeyCommand> commandForKey(const Text& key, bool shiftHeld) {
   if (key.empty()) return std::nullopt;
-  for (const ScreenEntry& entry : table) {
-    if (entry.keyUse != KeyUse::None && entry.key == key)
-      return KeyCommand{entry.screen, entry.keyUse};
-  }
-  if (!shiftHeld) return std::nullopt;
-  for (const ScreenEntry& entry : table) {
-    if (!entry.shiftedKey.empty() && entry.shiftedKey == key)
-      return KeyCommand{entry.screen, KeyUse::SentThenOpens};
+  for (size_t i = 0; i < bindingCount; ++i) {
+    const KeyBinding& binding = bindings[i];
+    if (binding.text == key && (shiftHeld || !binding.onlyWithShift))
+      return KeyCommand{binding.screen, binding.use};
   }
   return std::nullopt;
 }

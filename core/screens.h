@@ -4,33 +4,82 @@
 // stays flat however often the user moves between screens. A screen that
 // must leave from deep inside a step (the error trap's branch) throws GoTo.
 //
-// The program's screens and the keys that open them are one table
-// (menus/screen_table.cpp); the driver runs the procedure it lists for a
-// screen and the terminal loop looks typed keys up in it.
+// The program's screens are one list, ORVANE_SCREENS below: each line names
+// a screen, the procedure that runs it (in a file of its own) and the keys
+// that open it from the terminal loop. The enum, the procedures' declarations
+// and the driver's table (menus/screen_table.cpp) are all made from it, so a
+// screen is that one line and its file.
 #pragma once
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
 
 #include "host/text.h"
 
-enum class Screen {
-  StartUp,                // start-up, then openLine
-  StartUpAfterDirectory,  // start-up's remaining steps after a missing configuration file
-  OpenLine,
-  TerminalLoop,  // the top of the terminal loop
-  CommsMenu,
-  ConfigMenu,
-  Help,
-  DisplayModeSwitch,
-  DialingDirectory,
-  EchoToggle,
-  HangUp,
-  DosShell,
-  Quit,
-  Scrollback,  // the lines that scrolled off the terminal
-  Count        // keep last: the number of screens
+// How a key that opens a screen from the terminal loop is treated.
+enum class KeyUse {
+  None,           // no key
+  SentThenOpens,  // the key goes to the line first, like any typed key
+  OpensOnly,      // the key is taken from the line
 };
+
+// A key that opens a screen from the terminal loop.
+struct ScreenKey {
+  std::string_view text;  // the key as the console reads it
+  KeyUse use = KeyUse::None;
+  bool onlyWithShift = false;  // opens only while Shift is held (the key goes to the line alone)
+};
+
+namespace ScreenKeys {
+constexpr ScreenKey sentThenOpens(std::string_view text) { return {text, KeyUse::SentThenOpens}; }
+constexpr ScreenKey opensOnly(std::string_view text) { return {text, KeyUse::OpensOnly}; }
+// Goes to the line first, and opens the screen too while Shift is held: a PC
+// sends Shift+PgUp with the same code as PgUp.
+constexpr ScreenKey sentThenOpensWithShift(std::string_view text) {
+  return {text, KeyUse::SentThenOpens, true};
+}
+// The function keys' texts as start-up programs them: Fn is 255 - n.
+constexpr std::string_view fKey(int n) {
+  constexpr std::string_view texts = "\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7";
+  return texts.substr(n - 1, 1);
+}
+inline constexpr std::string_view kAltSlash("\0\x35", 2);
+inline constexpr std::string_view kShiftPgUp("\0\x49", 2);
+inline constexpr size_t kMost = 2;  // keys a screen can have
+}  // namespace ScreenKeys
+
+// SCREEN(name, procedure, keys...): every screen of the program. F1, F2 and
+// F4 to F8 go to the line before their command; F3 and Alt+/ do not.
+#define ORVANE_SCREENS(SCREEN)                                                                 \
+  SCREEN(StartUp, startUp)                                                                     \
+  /* start-up's remaining steps after a missing configuration file */                          \
+  SCREEN(StartUpAfterDirectory, startUpAfterDirectory)                                         \
+  SCREEN(OpenLine, openLine)                                                                   \
+  SCREEN(TerminalLoop, terminalLoop) /* the top of the terminal loop */                        \
+  SCREEN(DialingDirectory, dialingDirectory, ScreenKeys::sentThenOpens(ScreenKeys::fKey(1)))   \
+  SCREEN(Help, showHelp, ScreenKeys::sentThenOpens(ScreenKeys::fKey(2)))                       \
+  SCREEN(CommsMenu, commsMenu, ScreenKeys::opensOnly(ScreenKeys::fKey(3)))                     \
+  SCREEN(UploadMenu, uploadMenu)                                                               \
+  SCREEN(DownloadMenu, downloadMenu)                                                           \
+  SCREEN(EchoToggle, toggleModemEcho, ScreenKeys::sentThenOpens(ScreenKeys::fKey(4)))          \
+  SCREEN(HangUp, hangUp, ScreenKeys::sentThenOpens(ScreenKeys::fKey(5)))                       \
+  SCREEN(DisplayModeSwitch, switchDisplayMode, ScreenKeys::sentThenOpens(ScreenKeys::fKey(6))) \
+  SCREEN(Quit, quitProgram, ScreenKeys::sentThenOpens(ScreenKeys::fKey(7)))                    \
+  SCREEN(DosShell, dosShell, ScreenKeys::sentThenOpens(ScreenKeys::fKey(8)))                   \
+  SCREEN(ConfigMenu, configMenu)                                                               \
+  /* the lines that scrolled off the terminal */                                               \
+  SCREEN(Scrollback, showScrollback, ScreenKeys::opensOnly(ScreenKeys::kAltSlash),             \
+         ScreenKeys::sentThenOpensWithShift(ScreenKeys::kShiftPgUp))
+
+#define ORVANE_SCREEN_VALUE(name, ...) name,
+enum class Screen { ORVANE_SCREENS(ORVANE_SCREEN_VALUE) Count /* the number of screens */ };
+#undef ORVANE_SCREEN_VALUE
+
+// Each screen's procedure returns the screen that follows.
+#define ORVANE_SCREEN_PROCEDURE(name, procedure, ...) Screen procedure();
+ORVANE_SCREENS(ORVANE_SCREEN_PROCEDURE)
+#undef ORVANE_SCREEN_PROCEDURE
 
 struct GoTo {
   Screen next;
@@ -38,21 +87,10 @@ struct GoTo {
 
 using ScreenFunction = Screen (*)();
 
-// How a key that opens a screen from the terminal loop is treated.
-enum class KeyUse {
-  None,           // no key opens this screen
-  SentThenOpens,  // the key goes to the line first, like any typed key
-  OpensOnly,      // the key is taken from the line
-};
-
 struct ScreenEntry {
   Screen screen;
   ScreenFunction run;
-  std::string_view key;  // the key text that opens it from the terminal loop
-  KeyUse keyUse;
-  // A second key that opens it only while Shift is held (Shift+PgUp). It goes
-  // to the line first: a PC sends it with the same code as the key alone.
-  std::string_view shiftedKey = {};
+  std::array<ScreenKey, ScreenKeys::kMost> keys = {};  // unused ones have no text
 };
 using ScreenTable = std::span<const ScreenEntry>;
 
@@ -62,7 +100,8 @@ int runProgram(ScreenTable screens);
 
 // The table the driver runs (set by runProgram; tests that run single passes
 // set it themselves). Throws std::logic_error for a table that leaves a
-// screen out or lists one twice.
+// screen out or lists one twice. The program's own table is checked as it is
+// compiled (menus/screen_table.cpp).
 void useScreens(ScreenTable screens);
 // What a key typed in the terminal opens, and whether it also goes to the
 // line; nothing for a key that only goes to the line.

@@ -5,7 +5,6 @@
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_screens.h"
-#include "menus/transfer_menus.h"
 
 namespace {
 
@@ -38,9 +37,9 @@ Screen commsMenu() {
   const Text key = MenuKeys::waitForChoice(kProc, 5);
   switch (MenuKeys::numericValue(key)) {
     case 1:
-      return uploadMenu();
+      return Screen::UploadMenu;
     case 2:
-      return downloadMenu();
+      return Screen::DownloadMenu;
     case 3:
       // Quit to DOS: nothing goes to the modem first.
       step(kProc, [] { Host::closeAll(); });

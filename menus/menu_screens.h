@@ -1,10 +1,4 @@
-// The menus' screens; each returns the screen that follows.
+// The menus' screens are declared with the list of screens (core/screens.h),
+// which names every screen, its procedure and its keys.
 #pragma once
 #include "core/screens.h"
-
-Screen dialingDirectory();
-Screen commsMenu();
-Screen configMenu();
-Screen showHelp();
-Screen switchDisplayMode();
-Screen showScrollback();

@@ -1,6 +1,7 @@
-// Every screen of the program, the procedure that runs it and the key that
-// opens it from the terminal loop. Adding a screen: a value in Screen, its
-// procedure in a file of its own, and a line here.
+// The driver's table of the program's screens, made from the list in
+// core/screens.h and checked as it is compiled: every screen once, in the
+// order of Screen, and no key that opens two screens. A procedure the list
+// names and no file defines fails the link.
 #include "menus/screen_table.h"
 
 #include <array>
@@ -8,36 +9,42 @@
 #include "core/core_screens.h"
 #include "menus/menu_screens.h"
 
+// F7's screen: quit() ends the program and never returns.
+Screen quitProgram() { quit(); }
+
 namespace {
 
-Screen runQuit() { quit(); }
+#define ORVANE_SCREEN_ENTRY(name, procedure, ...) \
+  ScreenEntry{Screen::name, procedure, {__VA_ARGS__}},
+constexpr std::array kScreens = {ORVANE_SCREENS(ORVANE_SCREEN_ENTRY)};
+#undef ORVANE_SCREEN_ENTRY
 
-constexpr std::string_view fKey(int n) {
-  // The function keys' texts as start-up programs them: Fn is 255 - n.
-  constexpr std::string_view texts = "\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7";
-  return texts.substr(n - 1, 1);
+constexpr bool eachScreenInItsPlace() {
+  for (size_t i = 0; i < kScreens.size(); ++i)
+    if (static_cast<size_t>(kScreens[i].screen) != i) return false;
+  return true;
 }
 
-// Alt+/ is taken from the line; Shift+PgUp goes there as PgUp.
-constexpr std::string_view kAltSlash("\0\x35", 2);
-constexpr std::string_view kShiftPgUp("\0\x49", 2);
+constexpr bool noKeyOpensTwoScreens() {
+  for (const ScreenEntry& a : kScreens)
+    for (const ScreenKey& key : a.keys)
+      for (const ScreenEntry& b : kScreens)
+        for (const ScreenKey& other : b.keys)
+          if (&key != &other && !key.text.empty() && key.text == other.text) return false;
+  return true;
+}
 
-constexpr std::array kScreens = {
-    ScreenEntry{Screen::StartUp, startUp, {}, KeyUse::None},
-    ScreenEntry{Screen::StartUpAfterDirectory, startUpAfterDirectory, {}, KeyUse::None},
-    ScreenEntry{Screen::OpenLine, openLine, {}, KeyUse::None},
-    ScreenEntry{Screen::TerminalLoop, terminalLoop, {}, KeyUse::None},
-    ScreenEntry{Screen::DialingDirectory, dialingDirectory, fKey(1), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::Help, showHelp, fKey(2), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::CommsMenu, commsMenu, fKey(3), KeyUse::OpensOnly},
-    ScreenEntry{Screen::EchoToggle, toggleModemEcho, fKey(4), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::HangUp, hangUp, fKey(5), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::DisplayModeSwitch, switchDisplayMode, fKey(6), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::Quit, runQuit, fKey(7), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::DosShell, dosShell, fKey(8), KeyUse::SentThenOpens},
-    ScreenEntry{Screen::ConfigMenu, configMenu, {}, KeyUse::None},
-    ScreenEntry{Screen::Scrollback, showScrollback, kAltSlash, KeyUse::OpensOnly, kShiftPgUp},
-};
+constexpr bool everyKeyHasAUse() {
+  for (const ScreenEntry& entry : kScreens)
+    for (const ScreenKey& key : entry.keys)
+      if (key.text.empty() != (key.use == KeyUse::None)) return false;
+  return true;
+}
+
+static_assert(kScreens.size() == static_cast<size_t>(Screen::Count));
+static_assert(eachScreenInItsPlace());
+static_assert(noKeyOpensTwoScreens());
+static_assert(everyKeyHasAUse());
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-#include "menus/transfer_menus.h"
-
+// The upload and download menus of the communications menu: a protocol, a
+// file name where the protocol needs one, the transfer program on the
+// terminal's page, a key, and back to the terminal.
 #include <vector>
 
 #include "helpers/transfer/protocols.h"
@@ -7,6 +8,7 @@
 #include "host/error_trap.h"
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
+#include "menus/menu_screens.h"
 #include "menus/transfer_command.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "emulator/display_emulator.h"
+#include "emulator/ansi_mode_option.h"
 #include "host/options/option_table.h"
 #include "viewer/art_page.h"
 
@@ -20,53 +20,38 @@ struct Reading {
 
 using Option = OptionTable::Option<Reading>;
 
-std::optional<Problem> showCells(Reading& reading, const std::string&) {
-  reading.options.cells = true;
-  return std::nullopt;
-}
+using OptionTable::flag;
+using OptionTable::sets;
+using OptionTable::Value;
 
-std::optional<Problem> chooseRows(Reading& reading, const std::string& value) {
-  int rows = 0;
-  const char* end = value.data() + value.size();
-  const auto [stop, error] = std::from_chars(value.data(), end, rows);
-  if (error != std::errc() || stop != end || rows < 1 || rows > ArtPage::kMaxRows)
-    return Problem{"--rows " + value + ": not a number of rows from 1 to 1000",
+std::optional<Problem> rowCount(const Value& value, int& rows) {
+  int number = 0;
+  const char* end = value.text.data() + value.text.size();
+  const auto [stop, error] = std::from_chars(value.text.data(), end, number);
+  if (error != std::errc() || stop != end || number < 1 || number > ArtPage::kMaxRows)
+    return Problem{value.shown() + ": not a number of rows from 1 to 1000",
                    "--rows 25 draws as the terminal's 25-row screen does."};
-  reading.options.rows = rows;
-  return std::nullopt;
-}
-
-std::optional<Problem> chooseAnsiMode(Reading& reading, const std::string& value) {
-  const std::optional<bool> quiet = DisplayEmulator::quietModeNamed(value);
-  if (!quiet)
-    return Problem{"--ansi " + value + ": not a mode", "The modes are faithful and quiet."};
-  reading.options.quiet = *quiet;
-  return std::nullopt;
-}
-
-std::optional<Problem> drawCapture(Reading& reading, const std::string&) {
-  reading.options.capture = true;
+  rows = number;
   return std::nullopt;
 }
 
 constexpr Option kOptions[] = {
-    {"cells", 0, nullptr, "print every cell as a character:attribute hex pair", showCells},
+    {"cells", 0, nullptr, "print every cell as a character:attribute hex pair", nullptr,
+     sets<flag, &Reading::options, &ViewerOptions::cells>},
     {"rows", 0, "N",
      "use a page of exactly N rows (1-1000); taller art scrolls, as it does on the terminal's "
      "25-row screen",
-     chooseRows},
+     nullptr, sets<rowCount, &Reading::options, &ViewerOptions::rows>},
     {"capture", 0, nullptr,
      "FILE is a capture of a session: draw all of it as the terminal did, end-of-file "
      "bytes (26) and SAUCE records included",
-     drawCapture},
+     nullptr, sets<flag, &Reading::options, &ViewerOptions::capture>},
     {"ansi", 0, "MODE",
      "faithful (the default) shows the sequences the emulator does not know as text, as the "
      "terminal does; quiet drops them",
-     chooseAnsiMode},
-    {"help", 'h', nullptr, "show this help and exit",
-     OptionTable::setFlag<Reading, &Reading::help>},
-    {"version", 'V', nullptr, "show the version and exit",
-     OptionTable::setFlag<Reading, &Reading::version>},
+     nullptr, sets<ansiMode, &Reading::options, &ViewerOptions::quiet>},
+    {"help", 'h', nullptr, "show this help and exit", nullptr, sets<flag, &Reading::help>},
+    {"version", 'V', nullptr, "show the version and exit", nullptr, sets<flag, &Reading::version>},
 };
 
 std::string helpText() {

@@ -5,7 +5,11 @@
 #include <string>
 
 namespace LineDevice {
-// The device a port names: ORVANE_COM1 or ORVANE_COM2, else its default.
+// The device both ports name this run, in place of ORVANE_COM1 and
+// ORVANE_COM2; empty gives them back.
+void chooseDevice(const std::string& path);
+// The device a port names: the chosen one, else ORVANE_COM1 or ORVANE_COM2,
+// else its default.
 std::string devicePath(int port);
 // Bytes wait in the receive buffer of an open line.
 bool bytesWaiting();

@@ -18,7 +18,8 @@ namespace {
 Text untrappedReport;
 }
 
-std::string start() {
+std::string start(const Choices& choices) {
+  LineDevice::chooseDevice(choices.line);
   for (int port : {1, 2}) {
     const std::string device = LineDevice::devicePath(port);
     if (namesOwnTerminal(device))

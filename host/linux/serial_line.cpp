@@ -1,7 +1,7 @@
-// The serial line over a POSIX tty: "com1" and "com2" name the devices in
-// ORVANE_COM1 and ORVANE_COM2 (by default the virtual modem where the host
-// has one, else /dev/ttyS0, and /dev/ttyS1). "modem" names the virtual
-// modem: a device with no modem lines.
+// The serial line over a POSIX tty: "com1" and "com2" name the device the
+// run chose (--line), else the devices in ORVANE_COM1 and ORVANE_COM2 (by
+// default the virtual modem where the host has one, else /dev/ttyS0, and
+// /dev/ttyS1). "modem" names the virtual modem: a device with no modem lines.
 #include "host/serial_line.h"
 
 #include <errno.h>
@@ -62,7 +62,14 @@ Line& openLine() {
 
 }  // namespace
 
+namespace {
+std::string chosenDevice;
+}  // namespace
+
+void LineDevice::chooseDevice(const std::string& path) { chosenDevice = path; }
+
 std::string LineDevice::devicePath(int port) {
+  if (!chosenDevice.empty()) return chosenDevice;
   const char* name = port == 1 ? "ORVANE_COM1" : "ORVANE_COM2";
   const char* value = std::getenv(name);
   if (value && *value) return value;

@@ -19,7 +19,7 @@ struct Run {
   std::string speed = {};
   std::string configFile = {};
   std::string dial = {};
-  std::optional<bool> quietAnsi = {};
+  bool quietAnsi = false;
   size_t scrollback = 2000;
   std::string capture = {};
 };
@@ -208,7 +208,7 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.choices.dial, c.chosen.dial);
     EXPECT_EQ(result.run.quietAnsi, c.chosen.quietAnsi);
     EXPECT_EQ(result.run.choices.scrollbackLines, c.chosen.scrollback);
-    EXPECT_EQ(result.run.capture, c.chosen.capture);
+    EXPECT_EQ(result.run.capture.text, c.chosen.capture);
     CommandLineChecks::expectSilent(result);
     return;
   }
@@ -237,6 +237,15 @@ TEST(DefaultSettingsFile, ThatCannotBeUsedIsRefusedBeforeTheScreen) {
   EXPECT_EQ(readCommandLine({}).then, CommandLine::Then::Run);
 }
 
+// The environment as a test sets it: one variable at most.
+struct Environment {
+  static inline const char* name = nullptr;
+  static inline const char* value = nullptr;
+  static const char* lookup(const char* variable) {
+    return name && std::string(variable) == name ? value : nullptr;
+  }
+};
+
 // ORVANE_ANSI decides when --ansi does not; a word it does not know is an
 // error before the screen starts.
 TEST(AnsiModeFromEnvironment, WhenTheCommandLineLeavesItOpen) {
@@ -255,9 +264,12 @@ TEST(AnsiModeFromEnvironment, WhenTheCommandLineLeavesItOpen) {
       {"loud", std::nullopt, std::nullopt},
   };
   for (const EnvironmentCase& c : cases) {
-    Invocation run;
-    run.quietAnsi = c.fromCommandLine;
-    const auto problem = ansiModeFromEnvironment(run, c.value);
+    std::vector<std::string> words;
+    if (c.fromCommandLine) words = {"--ansi", *c.fromCommandLine ? "quiet" : "faithful"};
+    CommandLine commandLine = readCommandLine(words);
+    Environment::name = "ORVANE_ANSI";
+    Environment::value = c.value;
+    const auto problem = readEnvironment(commandLine, Environment::lookup);
     const std::string what = c.value ? c.value : "(unset)";
     if (!c.quiet) {
       ASSERT_TRUE(problem) << what;
@@ -266,7 +278,36 @@ TEST(AnsiModeFromEnvironment, WhenTheCommandLineLeavesItOpen) {
       continue;
     }
     EXPECT_FALSE(problem) << what;
-    EXPECT_EQ(run.quietAnsi, c.quiet) << what;
+    EXPECT_EQ(commandLine.run.quietAnsi, *c.quiet) << what;
+  }
+}
+
+// ORVANE_CAPTURE names the capture file when --capture does not; the file
+// keeps the words it was given in, for the error of its opening.
+TEST(CaptureFromEnvironment, WhenTheCommandLineLeavesItOpen) {
+  struct EnvironmentCase {
+    const char* value;
+    std::vector<std::string> words;
+    std::string file;
+    std::string shown;
+  };
+  const EnvironmentCase cases[] = {
+      {nullptr, {}, "", ""},
+      {"", {}, "", ""},
+      {"session.cap", {}, "session.cap", "ORVANE_CAPTURE=session.cap"},
+      {"session.cap", {"--capture", "other.cap"}, "other.cap", "--capture other.cap"},
+      {"", {"--capture=other.cap"}, "other.cap", "--capture other.cap"},
+  };
+  for (const EnvironmentCase& c : cases) {
+    CommandLine commandLine = readCommandLine(c.words);
+    Environment::name = "ORVANE_CAPTURE";
+    Environment::value = c.value;
+    const std::string what = c.value ? c.value : "(unset)";
+    EXPECT_FALSE(readEnvironment(commandLine, Environment::lookup)) << what;
+    EXPECT_EQ(commandLine.run.capture.text, c.file) << what;
+    if (!c.file.empty()) {
+      EXPECT_EQ(commandLine.run.capture.shown(), c.shown) << what;
+    }
   }
 }
 
@@ -277,6 +318,11 @@ TEST(CommandLineHelp, NamesEveryOptionOfTheTableInLinesThatFitTheScreen) {
     if (option.shortName) {
       EXPECT_NE(help.find(std::string("-") + option.shortName + ", --" + option.name),
                 std::string::npos);
+    }
+    // An option's variable is named in its help, as VARIABLE=ARGUMENT.
+    if (option.variable) {
+      EXPECT_NE(help.find(std::string(option.variable) + "=" + option.argument), std::string::npos)
+          << option.variable;
     }
   }
   size_t start = 0;

@@ -386,6 +386,29 @@ TEST(SerialLine, LentToAChildTheLineIsPlainAndUnread) {
   EXPECT_EQ(readLine(4), "back");
 }
 
+// The run's line (--line) stands for both ports, in place of ORVANE_COM1 and
+// ORVANE_COM2, which stay as they were.
+TEST(SerialLine, TheChosenDeviceWinsOverTheVariablesForBothPorts) {
+  Pty pty;
+  const std::string path = LineDevice::devicePath(1);
+  setenv("ORVANE_COM1", "/dev/orvane-no-such-device", 1);
+  setenv("ORVANE_COM2", "/dev/orvane-no-such-device", 1);
+  LineDevice::chooseDevice(path);
+  for (const char* device : {"com1:2400,N,8,1", "com2:2400,N,8,1"}) {
+    SerialLine::open(device);
+    EXPECT_TRUE(SerialLine::isOpen()) << device;
+    SerialLine::send("x", false);
+    EXPECT_EQ(pty.receive(1), "x") << device;
+    SerialLine::close();
+  }
+  EXPECT_STREQ(getenv("ORVANE_COM1"), "/dev/orvane-no-such-device");
+  EXPECT_STREQ(getenv("ORVANE_COM2"), "/dev/orvane-no-such-device");
+  LineDevice::chooseDevice("");
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }),
+            HostErrorNumber::DeviceUnavailable);
+  unsetenv("ORVANE_COM2");
+}
+
 TEST(SerialLine, TheVirtualModemIsADeviceWithoutModemLines) {
   setenv("ORVANE_COM1", "Modem", 1);
   SerialLine::open("com1:2400,N,8,1,RB3072");
