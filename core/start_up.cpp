@@ -11,11 +11,11 @@
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 
 namespace {
 
-constexpr const char* kProc = "startUp";
+constexpr Procedure kProc{"startUp"};
 
 // Whole seconds since midnight, an exact half going to the even neighbour.
 int32_t roundedSeconds(float seconds) {
@@ -24,17 +24,16 @@ int32_t roundedSeconds(float seconds) {
 
 void waitForAnyKey() {
   for (;;) {
-    Text key;
-    step(kProc, [&] { key = Console::pollKey(); });
+    const Text key = kProc.pollKey();
     if (!key.empty()) return;
   }
 }
 
 void readConfiguration() {
   TerminalConfig& config = Program::config;
-  step(kProc, [] { DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel); });
-  step(kProc, [&] { readConfigRecord(kConfigChannel, config); });
-  step(kProc, [] { DataFile::close(kConfigChannel); });
+  kProc.call(DataFile::open, Program::configFile, DataFile::Mode::Read, kConfigChannel);
+  kProc.call(readConfigRecord, kConfigChannel, config);
+  kProc.call(DataFile::close, kConfigChannel);
 }
 
 // The rest of start-up, shared by a normal start and a start without a
@@ -45,7 +44,7 @@ Screen finishStartUp() {
   if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;
   Program::lineParams = lineParamsOf(config);
   DisplayEmulator::setMusicEnabled(config.music);
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.clearTextArea();
   DisplayEmulator::setCursorTracking(0);
   // This window is refused on a 25-row screen; the call still homes the
   // emulator's cursors and takes up the displayed page's start.
@@ -53,14 +52,14 @@ Screen finishStartUp() {
   // From here on the terminal's lines that scroll away are kept; the status
   // line covers row 1, so a line is gone once it moves there.
   DisplayEmulator::keepScrolledLines(&Program::scrollback, 1);
-  step(kProc, [] { Console::selectPages(0, 0); });
-  step(kProc, [] { Console::clearTextArea(); });
-  step(kProc, [] { Console::hideKeyLine(); });
+  kProc.selectPages(0, 0);
+  kProc.clearTextArea();
+  kProc.call(Console::hideKeyLine);
   for (int key = 1; key <= 8; ++key) {
-    step(kProc, [&] { Console::setSoftKey(key, Text(1, static_cast<char>(softKeyChar(key)))); });
+    kProc.call(Console::setSoftKey, key, Text(1, static_cast<char>(softKeyChar(key))));
   }
-  step(kProc, [] { Console::selectPages(1, 1); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.selectPages(1, 1);
+  kProc.clearTextArea();
   Program::startUpFinished = true;
   return Screen::OpenLine;
 }
@@ -72,7 +71,9 @@ Screen startUp() {
   Program::displayMode = "ANSI";
   Program::echoOn = 1;
   ErrorTrap::setHandler(mainErrorTrap);
-  step(kProc, [] { Program::startSeconds = roundedSeconds(Clock::secondsSinceMidnight()); });
+  float seconds = 0;
+  if (kProc.read(seconds, Clock::secondsSinceMidnight))
+    Program::startSeconds = roundedSeconds(seconds);
   DisplayEmulator::setCursorTracking(0);
   drawSplashScreen();
   waitForAnyKey();

@@ -7,6 +7,7 @@
 #include "core/main_error_trap.h"
 #include "core_test_support.h"
 #include "host/console.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 
 namespace {
@@ -23,7 +24,7 @@ class ErrorTrapTest : public Scenario {
  protected:
   // Raises `number` in a step, as a host operation would.
   static void fail(int number) {
-    step("test", [&] { throw HostError{number}; });
+    Procedure{"test"}.call([&] { throw HostError{number}; });
   }
   // The file-not-found branch; returns the screen it goes on at.
   static Screen fileNotFound() {
@@ -110,10 +111,11 @@ TEST_F(ErrorTrapTest, OtherErrorsAreDroppedOneAfterAnother) {
 TEST_F(ErrorTrapTest, FailedStepStoresNothing) {
   ErrorTrap::setHandler(mainErrorTrap);
   int value = 7;
-  step("test", [&] { value = (throw HostError{HostErrorNumber::Overflow}, 8); });
+  Procedure{"test"}.read(value, []() -> int { throw HostError{HostErrorNumber::Overflow}; });
   EXPECT_EQ(value, 7);
   // A failed test of a branch goes on into the branch.
-  EXPECT_TRUE(testStep("test", []() -> bool { throw HostError{HostErrorNumber::DeviceTimeout}; }));
+  EXPECT_TRUE(
+      Procedure{"test"}.test([]() -> bool { throw HostError{HostErrorNumber::DeviceTimeout}; }));
 }
 
 TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal) {
