@@ -1,10 +1,12 @@
 // Start-up: the emulator, the program-wide values, the error trap, the
 // splash screen, the configuration file, the console pages and the soft
-// keys; it ends in openLine.
+// keys; it ends in openLine, or, without a configuration file, in the
+// dialing directory first.
 #include <cmath>
 
 #include "core/config_file.h"
 #include "core/core_screens.h"
+#include "core/first_start.h"
 #include "core/main_error_trap.h"
 #include "core/program.h"
 #include "core/splash_screen.h"
@@ -29,16 +31,24 @@ void waitForAnyKey() {
   }
 }
 
-void readConfiguration() {
-  TerminalConfig& config = Program::config;
-  kProc.call(DataFile::open, Program::configFile, DataFile::Mode::Read, kConfigChannel);
-  kProc.call(readConfigRecord, kConfigChannel, config);
+// False when there is no configuration file. Whether the open found one
+// decides where start-up goes, so that error alone stays here; every other
+// goes to the trap, and the reading goes on as far as it can.
+bool readConfiguration() {
+  try {
+    DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel);
+  } catch (const HostError& error) {
+    if (error.number == HostErrorNumber::FileNotFound) return false;
+    ErrorTrap::dispatch(error, kProc.name());
+  }
+  kProc.call(readConfigRecord, kConfigChannel, Program::config);
   kProc.call(DataFile::close, kConfigChannel);
+  return true;
 }
 
 // The rest of start-up, shared by a normal start and a start without a
-// configuration file: the emulator's window, the pages and the soft keys;
-// the line is opened next.
+// configuration file (after the dialing directory): the emulator's window, the pages and the soft
+// keys; the line is opened next.
 Screen finishStartUp() {
   TerminalConfig& config = Program::config;
   if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;
@@ -60,7 +70,7 @@ Screen finishStartUp() {
   }
   kProc.selectPages(1, 1);
   kProc.clearTextArea();
-  Program::startUpFinished = true;
+  Program::firstStart = false;
   return Screen::OpenLine;
 }
 
@@ -77,7 +87,7 @@ Screen startUp() {
   DisplayEmulator::setCursorTracking(0);
   drawSplashScreen();
   waitForAnyKey();
-  readConfiguration();
+  if (!readConfiguration()) return firstStart();
   return finishStartUp();
 }
 

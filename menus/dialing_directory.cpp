@@ -132,16 +132,16 @@ void change(Directory& d, const DialChange& wanted, const Text& name = {}) {
 Screen leave() {
   DirectoryView::clear();
   if (SerialLine::isOpen()) kProc.send("ATE1", true);
-  return Program::startUpFinished ? Screen::TerminalLoop : Screen::StartUpAfterDirectory;
+  return Program::firstStart ? Screen::StartUpAfterDirectory : Screen::TerminalLoop;
 }
 
 // Dials on the open line; before start-up has opened it, the number waits
 // for the opening.
 std::optional<Screen> dial(const DialEntry& entry) {
-  if (Program::startUpFinished && !SerialLine::isOpen())
+  if (!Program::firstStart && !SerialLine::isOpen())
     return refuse("The line is not open: there is nothing to dial on.");
   DirectoryView::clear();
-  if (!Program::startUpFinished) {
+  if (Program::firstStart) {
     Program::pendingDial = entry.number;
     return Screen::StartUpAfterDirectory;
   }

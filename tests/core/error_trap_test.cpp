@@ -1,9 +1,10 @@
-// The error trap: the file-not-found branch with its notice and "dial.dir",
-// the start without a configuration file, and the general branch.
+// The error trap, and the start without a configuration file with its notice
+// and "dial.dir".
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "core/config_file.h"
+#include "core/first_start.h"
 #include "core/main_error_trap.h"
 #include "core_test_support.h"
 #include "host/console.h"
@@ -26,16 +27,11 @@ class ErrorTrapTest : public Scenario {
   static void fail(int number) {
     Procedure{"test"}.call([&] { throw HostError{number}; });
   }
-  // The file-not-found branch; returns the screen it goes on at.
+  // Start-up's way without a configuration file, with the trap armed as
+  // start-up arms it; returns the screen it goes on at.
   static Screen fileNotFound() {
     ErrorTrap::setHandler(mainErrorTrap);
-    try {
-      fail(HostErrorNumber::FileNotFound);
-    } catch (const GoTo& jump) {
-      return jump.next;
-    }
-    ADD_FAILURE() << "the branch came back into the failed step";
-    return Screen::TerminalLoop;
+    return firstStart();
   }
 };
 
