@@ -1,8 +1,7 @@
 // Control flow between screens. Every screen runs to its end and returns the
 // screen that comes next; one driver loop (runProgram) runs them, so going
 // "back to the top of the terminal loop" never nests a call and the stack
-// stays flat however often the user moves between screens. A screen that
-// must leave from deep inside a step (the error trap's branch) throws GoTo.
+// stays flat however often the user moves between screens.
 //
 // The program's screens and the keys that open them are one table
 // (menus/screen_table.cpp); the driver runs the procedure it lists for a
@@ -30,10 +29,6 @@ enum class Screen {
   Quit,
   Scrollback,  // the lines that scrolled off the terminal
   Count        // keep last: the number of screens
-};
-
-struct GoTo {
-  Screen next;
 };
 
 using ScreenFunction = Screen (*)();
