@@ -87,8 +87,8 @@ bool receive() {
   }
   Program::lineNoticeShown = false;
   if (!kProc.test(SerialLine::dataWaiting)) return false;
-  Text data;
-  if (!kProc.read(data, SerialLine::read, 1) || data.empty()) return false;
+  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
+  if (data.empty()) return false;
   const auto byte = static_cast<unsigned char>(data[0]);
   if (LineCapture::active()) LineCapture::record(byte);
   relay(byte);

@@ -25,6 +25,8 @@
 #include "host/serial_line.h"
 #include "host/speaker.h"
 
+// Every form is inlined where it is written, as the statement it stands for
+// was: the terminal loop runs through a dozen of them each pass.
 class Procedure {
  public:
   constexpr explicit Procedure(const char* name) : name_(name) {}
@@ -32,7 +34,7 @@ class Procedure {
 
   // f(args...) as one statement; true when it went through.
   template <class F, class... Args>
-  bool call(F&& f, Args&&... args) const {
+  [[gnu::always_inline]] bool call(F&& f, Args&&... args) const {
     try {
       std::forward<F>(f)(std::forward<Args>(args)...);
       return true;
@@ -45,7 +47,7 @@ class Procedure {
   // `into` = f(args...). When the call fails, `into` keeps its old value;
   // true when it took the new one.
   template <class T, class F, class... Args>
-  bool read(T& into, F&& f, Args&&... args) const {
+  [[gnu::always_inline]] bool read(T& into, F&& f, Args&&... args) const {
     try {
       into = std::forward<F>(f)(std::forward<Args>(args)...);
       return true;
@@ -58,7 +60,7 @@ class Procedure {
   // The test of a branch or loop: a failed test that is resumed goes on into
   // the body, so it counts as true.
   template <class F, class... Args>
-  bool test(F&& f, Args&&... args) const {
+  [[gnu::always_inline]] bool test(F&& f, Args&&... args) const {
     try {
       return std::forward<F>(f)(std::forward<Args>(args)...);
     } catch (const HostError& error) {
@@ -67,10 +69,21 @@ class Procedure {
     }
   }
 
+  // f(args...), or `otherwise` when the call fails.
+  template <class T, class F, class... Args>
+  [[gnu::always_inline]] T valueOr(T otherwise, F&& f, Args&&... args) const {
+    try {
+      return std::forward<F>(f)(std::forward<Args>(args)...);
+    } catch (const HostError& error) {
+      ErrorTrap::dispatch(error, name_);
+      return otherwise;
+    }
+  }
+
   // As call, and tells how it went: the number of the error the call raised
   // (after the trap has had it), or 0 when it went through.
   template <class F, class... Args>
-  int callError(F&& f, Args&&... args) const {
+  [[gnu::always_inline]] int callError(F&& f, Args&&... args) const {
     try {
       std::forward<F>(f)(std::forward<Args>(args)...);
       return 0;
@@ -82,26 +95,31 @@ class Procedure {
 
   // The trapped forms of the calls most procedures are made of; each tells
   // whether it went through, as call does.
-  bool selectPages(int written, int shown) const {
+  [[gnu::always_inline]] bool selectPages(int written, int shown) const {
     return call(Console::selectPages, written, shown);
   }
-  bool setColours(std::optional<int> foreground, std::optional<int> background = std::nullopt,
-                  std::optional<int> border = std::nullopt) const {
+  [[gnu::always_inline]] bool setColours(std::optional<int> foreground,
+                                         std::optional<int> background = std::nullopt,
+                                         std::optional<int> border = std::nullopt) const {
     return call(Console::setColours, foreground, background, border);
   }
-  bool setTextArea(int top, int bottom) const { return call(Console::setTextArea, top, bottom); }
-  bool clearTextArea() const { return call(Console::clearTextArea); }
-  bool moveCursor(int row, int column) const { return call(Console::moveCursor, row, column); }
-  bool print(const Text& text, bool lineEnd) const { return call(Console::print, text, lineEnd); }
-  // The key polled; "" (no key) when the poll fails.
-  Text pollKey() const {
-    Text key;
-    read(key, Console::pollKey);
-    return key;
+  [[gnu::always_inline]] bool setTextArea(int top, int bottom) const {
+    return call(Console::setTextArea, top, bottom);
   }
-  bool send(const Text& text, bool lineEnd) const { return call(SerialLine::send, text, lineEnd); }
-  bool pause(double seconds) const { return call(Clock::pause, seconds); }
-  bool beep() const { return call(Speaker::beep); }
+  [[gnu::always_inline]] bool clearTextArea() const { return call(Console::clearTextArea); }
+  [[gnu::always_inline]] bool moveCursor(int row, int column) const {
+    return call(Console::moveCursor, row, column);
+  }
+  [[gnu::always_inline]] bool print(const Text& text, bool lineEnd) const {
+    return call(Console::print, text, lineEnd);
+  }
+  // The key polled; "" (no key) when the poll fails.
+  [[gnu::always_inline]] Text pollKey() const { return valueOr(Text(), Console::pollKey); }
+  [[gnu::always_inline]] bool send(const Text& text, bool lineEnd) const {
+    return call(SerialLine::send, text, lineEnd);
+  }
+  [[gnu::always_inline]] bool pause(double seconds) const { return call(Clock::pause, seconds); }
+  [[gnu::always_inline]] bool beep() const { return call(Speaker::beep); }
 
  private:
   const char* name_;
