@@ -47,8 +47,8 @@ bool readConfiguration() {
 }
 
 // The rest of start-up, shared by a normal start and a start without a
-// configuration file (after the dialing directory): the emulator's window, the pages and the soft
-// keys; the line is opened next.
+// configuration file (after the dialing directory): the emulator's window,
+// the pages and the soft keys; the line is opened next.
 Screen finishStartUp() {
   TerminalConfig& config = Program::config;
   if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;

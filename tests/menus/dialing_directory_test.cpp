@@ -151,8 +151,7 @@ TEST_F(DirectoryScreen, FrameEntriesBarAndPages) {
     if (c.entries == 0) {
       EXPECT_TRUE(
           cellsAre(0, 5, 2, " No entries: press A to add one." + std::string(46, ' '), kEntry));
-      for (int row = 6; row <= 20; ++row)
-        EXPECT_TRUE(cellsAre(0, row, 1, emptyRow())) << row;
+      for (int row = 6; row <= 20; ++row) EXPECT_TRUE(cellsAre(0, row, 1, emptyRow())) << row;
     } else {
       expectList(entries, c.chosen);
     }
