@@ -1,21 +1,14 @@
 #include "core/closed_line.h"
 
 #include "core/program.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 
-void openSerialLine(const char* procedure, const Text& deviceText) {
-  step(procedure, [&] {
-    try {
-      SerialLine::open(deviceText);
-      Program::lineFailure = 0;
-      Program::lineNoticeShown = false;
-      Program::sendNoticeShown = false;
-    } catch (const HostError& error) {
-      Program::lineFailure = error.number;
-      throw;
-    }
-  });
+void openSerialLine(const Procedure& procedure, const Text& deviceText) {
+  Program::lineFailure = procedure.callError(SerialLine::open, deviceText);
+  if (Program::lineFailure != 0) return;
+  Program::lineNoticeShown = false;
+  Program::sendNoticeShown = false;
 }
 
 Text closedLineNotice() {

@@ -2,12 +2,13 @@
 // whose reopening failed, or a device that went away. The line is then left
 // alone (no data checks, reads or sends) and the user is told once why.
 #pragma once
+#include "host/procedure.h"
 #include "host/text.h"
 
 // SerialLine::open as one step of `procedure`; a failure goes to the error
 // trap as usual and is remembered in Program::lineFailure for the notice (a
 // successful open clears it). Whoever reopens the line uses this.
-void openSerialLine(const char* procedure, const Text& deviceText);
+void openSerialLine(const Procedure& procedure, const Text& deviceText);
 
 // The notice: comSpec and the error's text, e.g.
 // "com1:2400,N,8,1: Device unavailable"; a line that was open and has gone

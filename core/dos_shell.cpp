@@ -2,19 +2,19 @@
 // was when the user types EXIT. The line stays open meanwhile.
 #include "core/core_screens.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/host_services.h"
+#include "host/procedure.h"
 
 namespace {
-constexpr const char* kProc = "dosShell";
+constexpr Procedure kProc{"dosShell"};
 }
 
 Screen dosShell() {
-  step(kProc, [] { Console::selectPages(2, 2); });
-  step(kProc, [] { Console::setColours(7, 0); });
-  step(kProc, [] { Console::clearTextArea(); });
-  step(kProc, [] { Console::print("Type EXIT to return to Orvane.", true); });
-  step(kProc, [] { Host::runShell(); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.selectPages(2, 2);
+  kProc.setColours(7, 0);
+  kProc.clearTextArea();
+  kProc.print("Type EXIT to return to Orvane.", true);
+  kProc.call(Host::runShell);
+  kProc.clearTextArea();
   return Screen::TerminalLoop;
 }

@@ -1,5 +1,5 @@
-// The one loop that runs the screens: each returns the next, or leaves from
-// deep inside a step by throwing GoTo; no screen ever calls another.
+// The one loop that runs the screens: each returns the next; no screen ever
+// calls another.
 #include <array>
 #include <stdexcept>
 
@@ -74,13 +74,7 @@ int runProgram(ScreenTable screens) {
   Program::reset();
   Screen next = Screen::StartUp;
   try {
-    for (;;) {
-      try {
-        next = runScreen(next);
-      } catch (const GoTo& jump) {
-        next = jump.next;
-      }
-    }
+    for (;;) next = runScreen(next);
   } catch (const ProgramExit& end) {
     return end.status;
   }

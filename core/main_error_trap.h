@@ -1,9 +1,6 @@
-// The program's one handler of host errors.
+// The program's one handler of host errors: every error is dropped and the
+// procedure goes on with the step after the failed one. (A missing
+// configuration file never reaches it: start-up sees that itself.)
 #pragma once
 
-// "File not found" (which only the reading of the configuration file at
-// start-up can raise): the "Directory Empty!!!" notice when the directory
-// has no entries, an empty "dial.dir" when there is none, and on to the
-// dialing-directory screen by throwing GoTo. Every other error:
-// resume with the step after the failed one.
 void mainErrorTrap();

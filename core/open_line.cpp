@@ -8,13 +8,13 @@
 #include "core/program.h"
 #include "host/clock.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/line_capture.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 
 namespace {
 
-constexpr const char* kProc = "openLine";
+constexpr Procedure kProc{"openLine"};
 constexpr std::string_view kBannerTitle = "Orvane v0.95 (c) 1994 OVS Inc.";
 constexpr std::string_view kBannerBoard = "Lighthouse BBS 555-0199";
 static_assert(kBannerTitle.size() == 30 && kBannerBoard.size() == 23);
@@ -22,20 +22,19 @@ static_assert(kBannerTitle.size() == 30 && kBannerBoard.size() == 23);
 void emptyReceiveBuffer() {
   // The data check fails only on a line that is not open; testing isOpen
   // first keeps a failed check from turning into an endless loop.
-  while (SerialLine::isOpen() && testStep(kProc, [] { return SerialLine::dataWaiting(); })) {
-    step(kProc, [] {
-      const Text stale = SerialLine::read(1);
-      for (unsigned char byte : stale) LineCapture::record(byte);
-    });
+  while (SerialLine::isOpen() && kProc.test(SerialLine::dataWaiting)) {
+    Text stale;
+    kProc.read(stale, SerialLine::read, 1);
+    for (unsigned char byte : stale) LineCapture::record(byte);
   }
 }
 
 void sendModemStrings() {
-  step(kProc, [] { Clock::pause(1); });
-  step(kProc, [] { SerialLine::send(Program::config.initString + "\r", true); });
-  step(kProc, [] { Clock::pause(1); });
-  step(kProc, [] { SerialLine::send("ATE1\r", true); });
-  step(kProc, [] { SerialLine::send("ate1\r", true); });
+  kProc.pause(1);
+  kProc.send(Program::config.initString + "\r", true);
+  kProc.pause(1);
+  kProc.send("ATE1\r", true);
+  kProc.send("ate1\r", true);
 }
 
 // An address given for this run goes out once, as soon as the modem has
@@ -44,12 +43,10 @@ void dialPending() {
   if (Program::pendingDial.empty()) return;
   const Text number = Program::pendingDial;
   Program::pendingDial.clear();
-  step(kProc, [&] { SerialLine::send("ATDT" + number, true); });
+  kProc.send("ATDT" + number, true);
 }
 
-void printLine(std::string_view text) {
-  step(kProc, [&] { Console::print(Text(text), true); });
-}
+void printLine(std::string_view text) { kProc.print(Text(text), true); }
 
 // Two empty lines, the given lines in light cyan (or yellow for a notice),
 // two empty lines, then light grey again.
@@ -57,17 +54,17 @@ void printBanner(bool lineOpen) {
   printLine("");
   printLine("");
   if (lineOpen) {
-    step(kProc, [] { Console::setColours(11); });
+    kProc.setColours(11);
     printLine(kBannerTitle);
     printLine(kBannerBoard);
   } else {
-    step(kProc, [] { Console::setColours(14); });
+    kProc.setColours(14);
     printLine(closedLineNotice());
     Program::lineNoticeShown = true;
   }
   printLine("");
   printLine("");
-  step(kProc, [] { Console::setColours(7); });
+  kProc.setColours(7);
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ void printBanner(bool lineOpen) {
 Screen openLine() {
   Program::comSpec = Program::config.port + ":" + Program::config.speed + Program::lineParams;
   openSerialLine(kProc, Program::comSpec + ",RB3072");
-  step(kProc, [] { Console::selectPages(0, 0); });
+  kProc.selectPages(0, 0);
   const bool lineOpen = SerialLine::isOpen();
   if (lineOpen) {
     emptyReceiveBuffer();

@@ -10,7 +10,7 @@ Text comSpec;
 Text displayMode;
 int16_t echoOn = 0;
 int32_t startSeconds = 0;
-bool startUpFinished = false;
+bool firstStart = false;
 int lineFailure = 0;
 bool lineNoticeShown = false;
 bool sendNoticeShown = false;
@@ -25,7 +25,7 @@ void reset() {
   displayMode.clear();
   echoOn = 0;
   startSeconds = 0;
-  startUpFinished = false;
+  firstStart = false;
   lineFailure = 0;
   lineNoticeShown = false;
   sendNoticeShown = false;

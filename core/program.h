@@ -33,10 +33,10 @@ extern Text displayMode;  // "ANSI" or "VIX3"
 extern int16_t echoOn;
 extern int32_t startSeconds;
 
-// Start-up has run its last step; until then the dialing-directory screen
-// (reached from the error trap when there is no configuration file) goes
-// back to start-up instead of the terminal.
-extern bool startUpFinished;
+// Start-up found no configuration file and showed the dialing directory in
+// place of the terminal; the directory goes back to start-up's remaining
+// steps (which clear this and open the line) instead of to the terminal.
+extern bool firstStart;
 // The error of the last failed open of the serial line (0 after an open that
 // worked), and whether the terminal has told the user that the line is closed.
 extern int lineFailure;

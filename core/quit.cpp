@@ -1,12 +1,12 @@
 // F7: the program ends at once with status 0; no question, nothing to the
 // modem. Closing the line on the way out drops DTR and RTS.
 #include "core/core_screens.h"
-#include "host/error_trap.h"
 #include "host/host_error.h"
 #include "host/host_services.h"
+#include "host/procedure.h"
 
 void quit() {
-  step("quit", [] { Host::exit(); });
+  Procedure{"quit"}.call(Host::exit);
   // Host::exit ends the program even when closing a file or the line failed
   // on the way; the trap resumed after it, and the program still ends.
   throw ProgramExit{0};

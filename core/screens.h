@@ -1,8 +1,7 @@
 // Control flow between screens. Every screen runs to its end and returns the
 // screen that comes next; one driver loop (runProgram) runs them, so going
 // "back to the top of the terminal loop" never nests a call and the stack
-// stays flat however often the user moves between screens. A screen that
-// must leave from deep inside a step (the error trap's branch) throws GoTo.
+// stays flat however often the user moves between screens.
 //
 // The program's screens are one list, ORVANE_SCREENS below: each line names
 // a screen, the procedure that runs it (in a file of its own) and the keys
@@ -80,10 +79,6 @@ enum class Screen { ORVANE_SCREENS(ORVANE_SCREEN_VALUE) Count /* the number of s
 #define ORVANE_SCREEN_PROCEDURE(name, procedure, ...) Screen procedure();
 ORVANE_SCREENS(ORVANE_SCREEN_PROCEDURE)
 #undef ORVANE_SCREEN_PROCEDURE
-
-struct GoTo {
-  Screen next;
-};
 
 using ScreenFunction = Screen (*)();
 

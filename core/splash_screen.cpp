@@ -4,9 +4,11 @@
 #include <string_view>
 
 #include "emulator/display_emulator.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 
 namespace {
+
+constexpr Procedure kProc{"startUp"};
 
 constexpr std::string_view kVersion = "Version 0.95 Beta";
 constexpr std::string_view kCredit = "Copyright 1994 Orvane";
@@ -111,7 +113,7 @@ const std::vector<Text>& splashRows() {
 
 void drawSplashScreen() {
   for (const Text& row : splashRows()) {
-    step("startUp", [&] { DisplayEmulator::putString(row); });
-    step("startUp", [] { DisplayEmulator::putChar(10); });
+    kProc.call(DisplayEmulator::putString, row);
+    kProc.call(DisplayEmulator::putChar, 10);
   }
 }

@@ -1,21 +1,23 @@
 // Start-up: the emulator, the program-wide values, the error trap, the
 // splash screen, the configuration file, the console pages and the soft
-// keys; it ends in openLine.
+// keys; it ends in openLine, or, without a configuration file, in the
+// dialing directory first.
 #include <cmath>
 
 #include "core/config_file.h"
 #include "core/core_screens.h"
+#include "core/first_start.h"
 #include "core/main_error_trap.h"
 #include "core/program.h"
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 
 namespace {
 
-constexpr const char* kProc = "startUp";
+constexpr Procedure kProc{"startUp"};
 
 // Whole seconds since midnight, an exact half going to the even neighbour.
 int32_t roundedSeconds(float seconds) {
@@ -24,28 +26,35 @@ int32_t roundedSeconds(float seconds) {
 
 void waitForAnyKey() {
   for (;;) {
-    Text key;
-    step(kProc, [&] { key = Console::pollKey(); });
+    const Text key = kProc.pollKey();
     if (!key.empty()) return;
   }
 }
 
-void readConfiguration() {
-  TerminalConfig& config = Program::config;
-  step(kProc, [] { DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel); });
-  step(kProc, [&] { readConfigRecord(kConfigChannel, config); });
-  step(kProc, [] { DataFile::close(kConfigChannel); });
+// False when there is no configuration file. Whether the open found one
+// decides where start-up goes, so that error alone stays here; every other
+// goes to the trap, and the reading goes on as far as it can.
+bool readConfiguration() {
+  try {
+    DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel);
+  } catch (const HostError& error) {
+    if (error.number == HostErrorNumber::FileNotFound) return false;
+    ErrorTrap::dispatch(error, kProc.name());
+  }
+  kProc.call(readConfigRecord, kConfigChannel, Program::config);
+  kProc.call(DataFile::close, kConfigChannel);
+  return true;
 }
 
 // The rest of start-up, shared by a normal start and a start without a
-// configuration file: the emulator's window, the pages and the soft keys;
-// the line is opened next.
+// configuration file (after the dialing directory): the emulator's window,
+// the pages and the soft keys; the line is opened next.
 Screen finishStartUp() {
   TerminalConfig& config = Program::config;
   if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;
   Program::lineParams = lineParamsOf(config);
   DisplayEmulator::setMusicEnabled(config.music);
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.clearTextArea();
   DisplayEmulator::setCursorTracking(0);
   // This window is refused on a 25-row screen; the call still homes the
   // emulator's cursors and takes up the displayed page's start.
@@ -53,15 +62,15 @@ Screen finishStartUp() {
   // From here on the terminal's lines that scroll away are kept; the status
   // line covers row 1, so a line is gone once it moves there.
   DisplayEmulator::keepScrolledLines(&Program::scrollback, 1);
-  step(kProc, [] { Console::selectPages(0, 0); });
-  step(kProc, [] { Console::clearTextArea(); });
-  step(kProc, [] { Console::hideKeyLine(); });
+  kProc.selectPages(0, 0);
+  kProc.clearTextArea();
+  kProc.call(Console::hideKeyLine);
   for (int key = 1; key <= 8; ++key) {
-    step(kProc, [&] { Console::setSoftKey(key, Text(1, static_cast<char>(softKeyChar(key)))); });
+    kProc.call(Console::setSoftKey, key, Text(1, static_cast<char>(softKeyChar(key))));
   }
-  step(kProc, [] { Console::selectPages(1, 1); });
-  step(kProc, [] { Console::clearTextArea(); });
-  Program::startUpFinished = true;
+  kProc.selectPages(1, 1);
+  kProc.clearTextArea();
+  Program::firstStart = false;
   return Screen::OpenLine;
 }
 
@@ -72,11 +81,13 @@ Screen startUp() {
   Program::displayMode = "ANSI";
   Program::echoOn = 1;
   ErrorTrap::setHandler(mainErrorTrap);
-  step(kProc, [] { Program::startSeconds = roundedSeconds(Clock::secondsSinceMidnight()); });
+  float seconds = 0;
+  if (kProc.read(seconds, Clock::secondsSinceMidnight))
+    Program::startSeconds = roundedSeconds(seconds);
   DisplayEmulator::setCursorTracking(0);
   drawSplashScreen();
   waitForAnyKey();
-  readConfiguration();
+  if (!readConfiguration()) return firstStart();
   return finishStartUp();
 }
 

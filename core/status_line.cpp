@@ -9,12 +9,12 @@
 #include "core/program.h"
 #include "host/clock.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/number_format.h"
+#include "host/procedure.h"
 #include "host/video.h"
 
 namespace {
-constexpr const char* kProc = "drawStatusLine";
+constexpr Procedure kProc{"drawStatusLine"};
 constexpr size_t kRowBytes = 80 * 2;  // a whole number of words
 
 // What the last complete drawing printed, the console it printed on, and the
@@ -54,12 +54,6 @@ bool unchanged(const Text& label, const Text& time, float seconds) {
          d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
 }
 
-// A step of the drawing that notes whether it raised an error.
-template <class F>
-void drawStep(bool& clean, F&& body) {
-  if (stepError(kProc, std::forward<F>(body)) != 0) clean = false;
-}
-
 void remember(const Text& label, const Text& time, float seconds, bool clean) {
   Drawing& d = last;
   d.endRow = Console::cursorRow();
@@ -97,24 +91,24 @@ void drawStatusLine(const Text& label) {
   const Text time = Clock::timeText();
   const float seconds = elapsedSeconds();
   if (unchanged(label, time, seconds)) {
-    step(kProc, [] { Console::setColours(14, 1); });
-    step(kProc, [] { Console::moveCursor(last.endRow, 1); });
+    kProc.setColours(14, 1);
+    kProc.moveCursor(last.endRow, 1);
     return;
   }
   last.reusable = false;
-  bool clean = true;
-  drawStep(clean, [] { Console::setColours(11, 1); });
-  drawStep(clean, [] { Console::moveCursor(1, 1); });
-  drawStep(clean, [&] { Console::print(label, false); });
-  drawStep(clean, [] { Console::moveCursor(1, 10); });
-  drawStep(clean, [] { Console::print(bar, false); });
-  drawStep(clean, [] { Console::print(Program::comSpec, false); });
-  drawStep(clean, [] { Console::print(barAfter, false); });
-  drawStep(clean, [] { Console::print(Program::displayMode, false); });
-  drawStep(clean, [] { Console::print(hints, false); });
-  drawStep(clean, [] { Console::setColours(14, 1); });
-  drawStep(clean, [&] { Console::print(time, false); });
-  drawStep(clean, [] { Console::print(barAfter, false); });
-  drawStep(clean, [&] { Console::printNumber(seconds, true); });
+  // Whether every call of the drawing went through.
+  bool clean = kProc.setColours(11, 1);
+  clean &= kProc.moveCursor(1, 1);
+  clean &= kProc.print(label, false);
+  clean &= kProc.moveCursor(1, 10);
+  clean &= kProc.print(bar, false);
+  clean &= kProc.print(Program::comSpec, false);
+  clean &= kProc.print(barAfter, false);
+  clean &= kProc.print(Program::displayMode, false);
+  clean &= kProc.print(hints, false);
+  clean &= kProc.setColours(14, 1);
+  clean &= kProc.print(time, false);
+  clean &= kProc.print(barAfter, false);
+  clean &= kProc.call(Console::printNumber, seconds, true);
   remember(label, time, seconds, clean);
 }

@@ -7,13 +7,13 @@
 #include "core/status_line.h"
 #include "emulator/display_emulator.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/line_capture.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 
 namespace {
 
-constexpr const char* kProc = "terminalLoop";
+constexpr Procedure kProc{"terminalLoop"};
 
 // The console cursor of page 0 at the start of a pass, kept from pass to
 // pass: a failed query leaves the value of the pass before.
@@ -21,46 +21,42 @@ int savedRow = 1;
 int savedColumn = 1;
 
 void backspaceConsoleCursor() {
-  if (testStep(kProc, [] { return Console::cursorColumn() == 1; })) {
-    int row = 1;
-    step(kProc, [&] { row = Console::cursorRow(); });
-    if (row > 1) step(kProc, [&] { Console::moveCursor(row - 1, 80); });
+  // The cursor's queries never fail; only the move can be refused.
+  if (Console::cursorColumn() == 1) {
+    const int row = Console::cursorRow();
+    if (row > 1) kProc.moveCursor(row - 1, 80);
   } else {
-    step(kProc, [] { Console::moveCursor(Console::cursorRow(), Console::cursorColumn() - 1); });
+    kProc.moveCursor(Console::cursorRow(), Console::cursorColumn() - 1);
   }
 }
 
 void relay(unsigned char byte) {
   if (byte == 13) {
-    step(kProc, [] { DisplayEmulator::putChar(13); });
+    kProc.call(DisplayEmulator::putChar, 13);
   } else if (byte == 8) {
     backspaceConsoleCursor();
-    step(kProc, [] { DisplayEmulator::putChar(8); });
+    kProc.call(DisplayEmulator::putChar, 8);
   } else {
-    step(kProc, [] { Console::setColours(11, 0); });
-    step(kProc, [&] { DisplayEmulator::putString(Text(1, static_cast<char>(byte))); });
-    step(kProc, [] { Console::setColours(11, 0); });
+    kProc.setColours(11, 0);
+    kProc.call(DisplayEmulator::putString, Text(1, static_cast<char>(byte)));
+    kProc.setColours(11, 0);
   }
 }
 
 // A notice in the terminal's text, on a fresh row below row 1, which the
 // status line covers.
 void notice(const Text& text) {
-  step(kProc, [] {
-    const DisplayEmulator::View& e = DisplayEmulator::view();
-    if (e.cursorCol != e.winLeft || e.cursorRow == 1) DisplayEmulator::putString("\r\n");
-  });
-  step(kProc, [&] { DisplayEmulator::putString(text + "\r\n"); });
+  const DisplayEmulator::View& e = DisplayEmulator::view();
+  if (e.cursorCol != e.winLeft || e.cursorRow == 1) kProc.call(DisplayEmulator::putString, "\r\n");
+  kProc.call(DisplayEmulator::putString, text + "\r\n");
 }
 
 // A key to the line. A line that does not take it times out once; the host
 // then drops the keys behind it at once, without waiting, until the line
 // takes one again. The user is told once.
 void sendKey(const Text& key) {
-  const int error = stepError(kProc, [&] {
-    SerialLine::send(key, false);
-    Program::sendNoticeShown = false;
-  });
+  const int error = kProc.callError(SerialLine::send, key, false);
+  if (error == 0) Program::sendNoticeShown = false;
   if (error != HostErrorNumber::DeviceTimeout || Program::sendNoticeShown) return;
   Program::sendNoticeShown = true;
   notice(Program::comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
@@ -90,16 +86,10 @@ bool receive() {
     return false;
   }
   Program::lineNoticeShown = false;
-  if (!testStep(kProc, [] { return SerialLine::dataWaiting(); })) return false;
-  bool got = false;
-  unsigned char byte = 0;
-  step(kProc, [&] {
-    const Text data = SerialLine::read(1);
-    if (data.empty()) return;
-    byte = static_cast<unsigned char>(data[0]);
-    got = true;
-  });
-  if (!got) return false;
+  if (!kProc.test(SerialLine::dataWaiting)) return false;
+  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
+  if (data.empty()) return false;
+  const auto byte = static_cast<unsigned char>(data[0]);
   if (LineCapture::active()) LineCapture::record(byte);
   relay(byte);
   return true;
@@ -108,17 +98,16 @@ bool receive() {
 }  // namespace
 
 Screen terminalPass() {
-  step(kProc, [] { Console::selectPages(0, 0); });
-  step(kProc, [] { savedRow = Console::cursorRow(); });
-  step(kProc, [] { savedColumn = Console::cursorColumn(); });
+  kProc.selectPages(0, 0);
+  kProc.read(savedRow, Console::cursorRow);
+  kProc.read(savedColumn, Console::cursorColumn);
   drawStatusLine(echoLabel(Program::echoOn));
-  step(kProc, [] { Console::setTextArea(1, 23); });
-  step(kProc, [] { Console::moveCursor(savedRow, savedColumn); });
+  kProc.setTextArea(1, 23);
+  kProc.moveCursor(savedRow, savedColumn);
   const bool tookByte = receive();
   if (LineCapture::busy()) keepCaptureUp(tookByte);
 
-  Text key;
-  step(kProc, [&] { key = Console::pollKey(); });
+  const Text key = kProc.pollKey();
   if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;

@@ -3,7 +3,7 @@
 // profiles' business.
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "host/speaker.h"
 
 namespace DisplayEmulator::detail {
@@ -74,7 +74,7 @@ void executeControl(uint8_t code) {
       moveCursorTo((s.cursorCol / 8) * 8 + 8, s.cursorRow);
       break;
     case kBell:
-      step("putChar", [] { Speaker::tone(kBellHertz, kBellTicks); });
+      Procedure{"putChar"}.call(Speaker::tone, kBellHertz, kBellTicks);
       break;
     default:
       break;

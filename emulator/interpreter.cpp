@@ -6,7 +6,7 @@
 #include "emulator/emulator_internal.h"
 #include "emulator/parser_rows.h"
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 
 namespace DisplayEmulator {
 namespace detail {
@@ -105,7 +105,7 @@ void putChar(int16_t code) {
 
 void putString(const Text& text) {
   for (const char ch : text) {
-    step("putString", [] { Console::moveCursor(1, Console::cursorRow()); });
+    Procedure{"putString"}.moveCursor(1, Console::cursorRow());
     putChar(static_cast<uint8_t>(ch));
   }
 }

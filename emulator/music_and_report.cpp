@@ -5,7 +5,7 @@
 
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 
@@ -50,15 +50,13 @@ size_t tuneLength() { return detail::tune.length; }
 
 // The main error trap set at start-up stays in force: a fault in the tune ends
 // the tune, and the error goes on to the trap like any other host error.
-void playMusic(const Text& tune) {
-  step("playMusic", [&] { Speaker::playTune(tune); });
-}
+void playMusic(const Text& tune) { Procedure{"playMusic"}.call(Speaker::playTune, tune); }
 
 void reportCursor() {
   const Screen& s = detail::theScreen;
   const Text report =
       "\x1b[" + detail::twoDigits(s.cursorRow) + ";" + detail::twoDigits(s.cursorCol) + "R";
-  step("reportCursor", [&] { SerialLine::send(report, false); });
+  Procedure{"reportCursor"}.send(report, false);
 }
 
 }  // namespace DisplayEmulator

@@ -1,8 +1,7 @@
 // Error trapping: host errors go to one handler, one at a time, and the
 // program goes on with the step after the failed one ("resume next").
+// Procedures write their steps with host/procedure.h.
 #pragma once
-#include <utility>
-
 #include "host/host_error.h"
 #include "host/text.h"
 
@@ -32,40 +31,3 @@ void dispatch(const HostError& error, const char* procedure);
 // openLine") has just been printed and its key wait begins.
 void reportShown(const Text& report);
 }  // namespace ErrorTrap
-
-// Runs one step of a procedure. A HostError raised inside it goes to the trap;
-// when the trap resumes, the program goes on after the step, and whatever the
-// step was to store keeps its old value.
-template <class F>
-void step(const char* procedure, F&& body) {
-  try {
-    std::forward<F>(body)();
-  } catch (const HostError& error) {
-    ErrorTrap::dispatch(error, procedure);
-  }
-}
-
-// The test of a branch or loop as a step: a failed test that is resumed goes
-// on into the branch's body, so it counts as true.
-template <class F>
-bool testStep(const char* procedure, F&& test) {
-  try {
-    return std::forward<F>(test)();
-  } catch (const HostError& error) {
-    ErrorTrap::dispatch(error, procedure);
-    return true;
-  }
-}
-
-// A step that also tells how it went: the number of the error it raised, or
-// 0 when it went through. The error goes to the trap as in step.
-template <class F>
-int stepError(const char* procedure, F&& body) {
-  try {
-    std::forward<F>(body)();
-    return 0;
-  } catch (const HostError& error) {
-    ErrorTrap::dispatch(error, procedure);
-    return error.number;
-  }
-}

@@ -4,7 +4,7 @@
 #include "core/config_file.h"
 #include "core/program.h"
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "menus/config_cycles.h"
@@ -13,24 +13,22 @@
 
 namespace {
 
-constexpr const char* kProc = "configMenu";
+constexpr Procedure kProc{"configMenu"};
 constexpr int kBlack = 0, kBlue = 1, kCyan = 3, kRed = 4;
 constexpr int kPromptColumn = 12;
 constexpr int kPathRow = 18, kInitRow = 19;
 
-void printLine(const Text& text) {
-  step(kProc, [&] { Console::print(text, true); });
-}
+void printLine(const Text& text) { kProc.print(text, true); }
 
 void drawMenu() {
   const TerminalConfig& c = Program::config;
-  step(kProc, [] { Console::setColours(kBlack, kCyan); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.setColours(kBlack, kCyan);
+  kProc.clearTextArea();
   printLine("");
   printLine(Text(29, ' ') + "Configuration Menu");
   printLine(Text(29, ' ') + cp437("──────────────────"));
   printLine("");
-  step(kProc, [] { Console::setColours(kBlue, kCyan); });
+  kProc.setColours(kBlue, kCyan);
   printLine("");
   printLine("      1>  ANSI Music   : " + musicLabel(c.music));
   printLine("      2>  Baudrate     : " + c.speed);
@@ -49,22 +47,18 @@ void drawMenu() {
 // The configuration file keeps texts between double quotes and cannot hold
 // one inside: such a text is refused with the beep and the field stays.
 void typeField(int row, const char* prompt, Text& field) {
-  step(kProc, [&] { Console::moveCursor(row, kPromptColumn); });
-  step(kProc, [] { Console::setColours(kBlack, kCyan); });
-  bool typed = false;
+  kProc.moveCursor(row, kPromptColumn);
+  kProc.setColours(kBlack, kCyan);
   Text text;
-  step(kProc, [&] {
-    text = Console::readLineText(prompt);
-    typed = true;
-  });
+  const bool typed = kProc.read(text, Console::readLineText, prompt);
   if (typed && text.find('"') == Text::npos) {
     field = text;
   } else if (typed) {
-    step(kProc, [] { Speaker::beep(); });
+    kProc.beep();
   }
-  step(kProc, [] { Console::setColours(kCyan, kCyan); });
-  step(kProc, [&] { Console::moveCursor(row, kPromptColumn); });
-  step(kProc, [] { Console::print(Text(25, ' '), true); });
+  kProc.setColours(kCyan, kCyan);
+  kProc.moveCursor(row, kPromptColumn);
+  kProc.print(Text(25, ' '), true);
 }
 
 }  // namespace
@@ -74,10 +68,10 @@ Screen configMenu() {
   for (;;) {
     Program::lineParams = lineParamsOf(c);
     drawMenu();
-    step(kProc, [] { Console::setColours(kRed, kCyan); });
+    kProc.setColours(kRed, kCyan);
     // A read that fails chooses nothing: the menu is drawn again.
     int16_t choice = -1;
-    step(kProc, [&] { choice = Console::readLineNumber("      ->"); });
+    kProc.read(choice, Console::readLineNumber, "      ->");
     switch (choice) {
       case 1:
       case 2:
@@ -97,8 +91,8 @@ Screen configMenu() {
         saveConfiguration();
         break;
       case 0:
-        step(kProc, [] { SerialLine::close(); });
-        step(kProc, [] { Console::clearTextArea(); });
+        kProc.call(SerialLine::close);
+        kProc.clearTextArea();
         return Screen::OpenLine;
       default:
         break;

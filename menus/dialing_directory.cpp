@@ -8,9 +8,9 @@
 #include "core/core_screens.h"
 #include "core/dial_directory.h"
 #include "core/program.h"
-#include "host/error_trap.h"
 #include "host/host_error.h"
 #include "host/keyboard.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "menus/dialing_directory_prompts.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kProc = "dialingDirectory";
+constexpr Procedure kProc{"dialingDirectory"};
 
 struct Directory {
   Text path;
@@ -32,9 +32,7 @@ struct Directory {
   const std::vector<DialEntry>& entries() const { return file.entries; }
 };
 
-void beep() {
-  step(kProc, [] { Speaker::beep(); });
-}
+void beep() { kProc.beep(); }
 
 // Beep and a line of explanation; the screen goes on.
 std::optional<Screen> refuse(const Text& message) {
@@ -133,21 +131,21 @@ void change(Directory& d, const DialChange& wanted, const Text& name = {}) {
 // start-up, which opens the line.
 Screen leave() {
   DirectoryView::clear();
-  if (SerialLine::isOpen()) step(kProc, [] { SerialLine::send("ATE1", true); });
-  return Program::startUpFinished ? Screen::TerminalLoop : Screen::StartUpAfterDirectory;
+  if (SerialLine::isOpen()) kProc.send("ATE1", true);
+  return Program::firstStart ? Screen::StartUpAfterDirectory : Screen::TerminalLoop;
 }
 
 // Dials on the open line; before start-up has opened it, the number waits
 // for the opening.
 std::optional<Screen> dial(const DialEntry& entry) {
-  if (Program::startUpFinished && !SerialLine::isOpen())
+  if (!Program::firstStart && !SerialLine::isOpen())
     return refuse("The line is not open: there is nothing to dial on.");
   DirectoryView::clear();
-  if (!Program::startUpFinished) {
+  if (Program::firstStart) {
     Program::pendingDial = entry.number;
     return Screen::StartUpAfterDirectory;
   }
-  step(kProc, [&] { SerialLine::send("ATDT" + entry.number, true); });
+  kProc.send("ATDT" + entry.number, true);
   return Screen::TerminalLoop;
 }
 

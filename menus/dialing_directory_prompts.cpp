@@ -1,7 +1,7 @@
 #include "menus/dialing_directory_prompts.h"
 
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "host/speaker.h"
 #include "menus/dialing_directory_view.h"
 #include "menus/menu_keys.h"
@@ -9,18 +9,16 @@
 namespace DirectoryPrompts {
 namespace {
 
-constexpr const char* kProc = "dialingDirectory";
+constexpr Procedure kProc{"dialingDirectory"};
 
 // One line of input in the box, or nothing when Esc cancelled it or the
 // input itself failed.
 std::optional<Text> readField(int row, const Text& prompt, const Text& start, size_t limit) {
-  step(kProc, [&] { Console::moveCursor(row, DirectoryView::kBoxTextColumn); });
-  std::optional<Text> typed;
-  step(kProc, [&] {
-    if (const std::optional<Text> line = Console::readLineAsTyped(prompt, start, limit))
-      typed = Text(withoutOuterBlanks(*line));
-  });
-  return typed;
+  kProc.moveCursor(row, DirectoryView::kBoxTextColumn);
+  std::optional<Text> line;
+  kProc.read(line, Console::readLineAsTyped, prompt, start, limit);
+  if (!line) return std::nullopt;
+  return Text(withoutOuterBlanks(*line));
 }
 
 // A field the file can hold, asked until it is one. Nothing when it was
@@ -33,10 +31,10 @@ std::optional<Text> askField(int row, const Text& prompt, const Text& start, siz
       DirectoryView::showMessage("");
       return typed;
     }
-    step(kProc, [] { Speaker::beep(); });
+    kProc.beep();
     DirectoryView::showMessage("A field cannot hold a \" character.");
-    step(kProc, [&] { Console::moveCursor(row, DirectoryView::kBoxTextColumn); });
-    step(kProc, [&] { Console::print(Text(prompt.size() + limit, ' '), false); });
+    kProc.moveCursor(row, DirectoryView::kBoxTextColumn);
+    kProc.print(Text(prompt.size() + limit, ' '), false);
     shown = *typed;
   }
 }
@@ -58,14 +56,13 @@ std::optional<DialEntry> askEntry(const DialEntry& start) {
 
 bool askYesNo(const Text& question) {
   DirectoryView::drawBox();
-  step(kProc,
-       [] { Console::moveCursor(DirectoryView::kBoxFirstRow + 1, DirectoryView::kBoxTextColumn); });
-  step(kProc, [&] { Console::print(question + " (Y/N)", false); });
+  kProc.moveCursor(DirectoryView::kBoxFirstRow + 1, DirectoryView::kBoxTextColumn);
+  kProc.print(question + " (Y/N)", false);
   for (;;) {
     const Text key = MenuKeys::waitForKey(kProc);
     if (key == "y" || key == "Y") return true;
     if (key == "n" || key == "N" || key == "\x1b") return false;
-    step(kProc, [] { Speaker::beep(); });
+    kProc.beep();
   }
 }
 

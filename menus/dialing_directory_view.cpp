@@ -4,12 +4,12 @@
 
 #include "emulator/display_emulator.h"
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 
 namespace DirectoryView {
 namespace {
 
-constexpr const char* kProc = "dialingDirectory";
+constexpr Procedure kProc{"dialingDirectory"};
 constexpr std::string_view kTitle = "Orvane Dialing Directory";
 constexpr std::string_view kHeads =
     "#  System Name              Phone Number         Comments                    ";
@@ -67,13 +67,11 @@ const std::vector<Text>& frameRows() {
   return rows;
 }
 
-void colours(const int (&pair)[2]) {
-  step(kProc, [&] { Console::setColours(pair[0], pair[1]); });
-}
+void colours(const int (&pair)[2]) { kProc.setColours(pair[0], pair[1]); }
 
 void printAt(int row, int column, const Text& text) {
-  step(kProc, [&] { Console::moveCursor(row, column); });
-  step(kProc, [&] { Console::print(text, false); });
+  kProc.moveCursor(row, column);
+  kProc.print(text, false);
 }
 
 // `text` cut or padded to `width` columns.
@@ -98,14 +96,14 @@ size_t pageCount(size_t entries) {
 }  // namespace
 
 void drawFrame() {
-  step(kProc, [] { Console::setColours(15, 1); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.setColours(15, 1);
+  kProc.clearTextArea();
   const std::vector<Text>& rows = frameRows();
   for (size_t i = 0; i + 1 < rows.size(); ++i) {
-    step(kProc, [&] { DisplayEmulator::putString(rows[i]); });
-    step(kProc, [] { DisplayEmulator::putChar(10); });
+    kProc.call(DisplayEmulator::putString, rows[i]);
+    kProc.call(DisplayEmulator::putChar, 10);
   }
-  step(kProc, [&] { DisplayEmulator::putString(rows.back()); });
+  kProc.call(DisplayEmulator::putString, rows.back());
   showMessage("");
 }
 
@@ -131,11 +129,11 @@ void drawList(const std::vector<DialEntry>& entries, size_t chosen) {
 void showMessage(const Text& text) {
   const int foreground = Console::foreground(), background = Console::background();
   colours(kMessageColours);
-  step(kProc, [] { Console::setTextArea(kMessageRow, kMessageRow); });
-  step(kProc, [] { Console::clearTextArea(); });
-  if (!text.empty()) step(kProc, [&] { Console::print(" " + text.substr(0, 78), false); });
-  step(kProc, [] { Console::setTextArea(1, kMessageRow); });
-  step(kProc, [&] { Console::setColours(foreground, background); });
+  kProc.setTextArea(kMessageRow, kMessageRow);
+  kProc.clearTextArea();
+  if (!text.empty()) kProc.print(" " + text.substr(0, 78), false);
+  kProc.setTextArea(1, kMessageRow);
+  kProc.setColours(foreground, background);
 }
 
 void drawBox() {
@@ -149,9 +147,9 @@ void drawBox() {
 }
 
 void clear() {
-  step(kProc, [] { Console::setColours(0, 0); });
-  step(kProc, [] { DisplayEmulator::clearWindow(); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.setColours(0, 0);
+  kProc.call(DisplayEmulator::clearWindow);
+  kProc.clearTextArea();
 }
 
 }  // namespace DirectoryView

@@ -3,23 +3,23 @@
 // whatever the command did.
 #include "core/program.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/host_services.h"
+#include "host/procedure.h"
 #include "menus/menu_screens.h"
 
 namespace {
-constexpr const char* kProc = "switchDisplayMode";
+constexpr Procedure kProc{"switchDisplayMode"};
 }
 
 Screen switchDisplayMode() {
-  step(kProc, [] { Console::setColours(0, 0); });
+  kProc.setColours(0, 0);
   if (Program::displayMode == "ANSI") {
-    step(kProc, [] { Host::runCommand({"vix3com.com"}); });
+    kProc.call(Host::runCommand, std::vector<Text>{"vix3com.com"}, std::vector<Text>{});
     Program::displayMode = "VIX3";
   } else {
-    step(kProc, [] { Host::runCommand({"MODE", "CO80"}); });
+    kProc.call(Host::runCommand, std::vector<Text>{"MODE", "CO80"}, std::vector<Text>{});
     Program::displayMode = "ANSI";
   }
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.clearTextArea();
   return Screen::TerminalLoop;
 }

@@ -1,12 +1,12 @@
 // The help screen (F2) on page 2: the function keys, a note on this version,
 // and Enter to go back to the terminal.
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "menus/menu_screens.h"
 
 namespace {
 
-constexpr const char* kProc = "showHelp";
+constexpr Procedure kProc{"showHelp"};
 
 struct HelpRow {
   int foreground;  // set before the row when not 0
@@ -35,16 +35,16 @@ constexpr HelpRow kRows[] = {
 }  // namespace
 
 Screen showHelp() {
-  step(kProc, [] { Console::selectPages(2, 2); });
-  step(kProc, [] { Console::setColours(11, 0); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.selectPages(2, 2);
+  kProc.setColours(11, 0);
+  kProc.clearTextArea();
   for (const HelpRow& row : kRows) {
-    if (row.foreground != 0) step(kProc, [&] { Console::setColours(row.foreground); });
-    step(kProc, [&] { Console::print(cp437(row.text), true); });
+    if (row.foreground != 0) kProc.setColours(row.foreground);
+    kProc.print(cp437(row.text), true);
   }
-  step(kProc, [] { Console::setColours(7); });
+  kProc.setColours(7);
   // A whole number, so anything else typed is met with "Redo from start".
-  step(kProc, [] { Console::readLineNumber("Press ENTER."); });
-  step(kProc, [] { Console::clearTextArea(); });
+  kProc.call(Console::readLineNumber, "Press ENTER.");
+  kProc.clearTextArea();
   return Screen::TerminalLoop;
 }

@@ -1,7 +1,7 @@
 #include "menus/menu_keys.h"
 
 #include "host/console.h"
-#include "host/error_trap.h"
+#include "host/procedure.h"
 #include "host/speaker.h"
 
 namespace MenuKeys {
@@ -18,28 +18,26 @@ int numericValue(const Text& key) {
   return negative ? -value : value;
 }
 
-void discardWaiting(const char* procedure) {
+void discardWaiting(const Procedure& procedure) {
   for (;;) {
-    Text key;
-    step(procedure, [&] { key = Console::pollKey(); });
+    const Text key = procedure.pollKey();
     if (key.empty()) return;
   }
 }
 
-Text waitForKey(const char* procedure) {
+Text waitForKey(const Procedure& procedure) {
   for (;;) {
-    Text key;
-    step(procedure, [&] { key = Console::pollKey(); });
+    const Text key = procedure.pollKey();
     if (!key.empty()) return key;
   }
 }
 
-Text waitForChoice(const char* procedure, int choices) {
+Text waitForChoice(const Procedure& procedure, int choices) {
   for (;;) {
     const Text key = waitForKey(procedure);
     const int value = numericValue(key);
     if (value >= 1 && value <= choices) return key;
-    step(procedure, [] { Speaker::beep(); });
+    procedure.beep();
   }
 }
 

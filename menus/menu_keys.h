@@ -1,6 +1,7 @@
 // Keys in the menus: polling until a key comes, and the numeric value that
 // decides which choice a key makes.
 #pragma once
+#include "host/procedure.h"
 #include "host/text.h"
 
 namespace MenuKeys {
@@ -11,12 +12,12 @@ namespace MenuKeys {
 int numericValue(const Text& key);
 
 // Polls until a poll returns nothing: keys typed ahead choose nothing.
-void discardWaiting(const char* procedure);
+void discardWaiting(const Procedure& procedure);
 
 // Polls until a key comes, without echo.
-Text waitForKey(const char* procedure);
+Text waitForKey(const Procedure& procedure);
 
 // Polls until a key whose value is 1 to `choices`; every other key only beeps.
-Text waitForChoice(const char* procedure, int choices);
+Text waitForChoice(const Procedure& procedure, int choices);
 
 }  // namespace MenuKeys

@@ -10,14 +10,14 @@
 #include "core/program.h"
 #include "host/clock.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/keyboard.h"
+#include "host/procedure.h"
 #include "host/video.h"
 #include "menus/menu_screens.h"
 
 namespace {
 
-constexpr const char* kProc = "showScrollback";
+constexpr Procedure kProc{"showScrollback"};
 constexpr int kPage = 2;
 constexpr size_t kShownLines = 24;          // rows 2 to 25
 constexpr uint8_t kPositionColours = 0x1B;  // the status line's light cyan on blue
@@ -94,10 +94,9 @@ std::optional<size_t> moved(const Text& key, size_t first, const Scrollback& rin
 
 Text nextKey() {
   for (;;) {
-    Text key;
     // A pause until a key, so the view waits without spinning.
-    step(kProc, [] { Clock::pause(0); });
-    step(kProc, [&] { key = Console::pollKey(); });
+    kProc.pause(0);
+    const Text key = kProc.pollKey();
     if (!key.empty()) return key;
   }
 }
@@ -110,7 +109,7 @@ Screen showScrollback() {
   const int shown = Video::shownPage();
   const int foreground = Console::foreground();
   const int background = Console::background();
-  step(kProc, [] { Console::selectPages(kPage, kPage); });
+  kProc.selectPages(kPage, kPage);
   size_t first = newestPage(ring);
   for (;;) {
     draw(ring, first);
@@ -118,7 +117,7 @@ Screen showScrollback() {
     if (!next) break;
     first = *next;
   }
-  step(kProc, [&] { Console::selectPages(written, shown); });
-  step(kProc, [&] { Console::setColours(foreground, background); });
+  kProc.selectPages(written, shown);
+  kProc.setColours(foreground, background);
   return Screen::TerminalLoop;
 }

@@ -1,12 +1,14 @@
-// The error trap: the file-not-found branch with its notice and "dial.dir",
-// the start without a configuration file, and the general branch.
+// The error trap, and the start without a configuration file with its notice
+// and "dial.dir".
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "core/config_file.h"
+#include "core/first_start.h"
 #include "core/main_error_trap.h"
 #include "core_test_support.h"
 #include "host/console.h"
+#include "host/procedure.h"
 #include "host/serial_line.h"
 
 namespace {
@@ -23,18 +25,13 @@ class ErrorTrapTest : public Scenario {
  protected:
   // Raises `number` in a step, as a host operation would.
   static void fail(int number) {
-    step("test", [&] { throw HostError{number}; });
+    Procedure{"test"}.call([&] { throw HostError{number}; });
   }
-  // The file-not-found branch; returns the screen it goes on at.
+  // Start-up's way without a configuration file, with the trap armed as
+  // start-up arms it; returns the screen it goes on at.
   static Screen fileNotFound() {
     ErrorTrap::setHandler(mainErrorTrap);
-    try {
-      fail(HostErrorNumber::FileNotFound);
-    } catch (const GoTo& jump) {
-      return jump.next;
-    }
-    ADD_FAILURE() << "the branch came back into the failed step";
-    return Screen::TerminalLoop;
+    return firstStart();
   }
 };
 
@@ -110,10 +107,11 @@ TEST_F(ErrorTrapTest, OtherErrorsAreDroppedOneAfterAnother) {
 TEST_F(ErrorTrapTest, FailedStepStoresNothing) {
   ErrorTrap::setHandler(mainErrorTrap);
   int value = 7;
-  step("test", [&] { value = (throw HostError{HostErrorNumber::Overflow}, 8); });
+  Procedure{"test"}.read(value, []() -> int { throw HostError{HostErrorNumber::Overflow}; });
   EXPECT_EQ(value, 7);
   // A failed test of a branch goes on into the branch.
-  EXPECT_TRUE(testStep("test", []() -> bool { throw HostError{HostErrorNumber::DeviceTimeout}; }));
+  EXPECT_TRUE(
+      Procedure{"test"}.test([]() -> bool { throw HostError{HostErrorNumber::DeviceTimeout}; }));
 }
 
 TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal) {

@@ -117,7 +117,7 @@ TEST_F(StartUp, ProgramWideValues) {
   EXPECT_EQ(Program::displayMode, "ANSI");
   EXPECT_EQ(Program::echoOn, 1);
   EXPECT_EQ(Program::lineParams, ",N,8,1");
-  EXPECT_TRUE(Program::startUpFinished);
+  EXPECT_FALSE(Program::firstStart);
 }
 
 TEST_F(StartUp, BlankPage1IsShownWhileTheLineOpens) {

@@ -331,7 +331,7 @@ TEST_F(TerminalLoop, KeysALineDoesNotTakeAreReportedOnceAndDroppedAtOnce) {
   EXPECT_TRUE(cellsAre(0, row + 2, 1, notice));
   // A line opened again is a new line: its first timeout is told too.
   SerialLine::close();
-  openSerialLine("test", "com1:2400,N,8,1");
+  openSerialLine(Procedure{"test"}, "com1:2400,N,8,1");
   Sim::keysAt(Sim::now(), "f");
   terminalPass();
   EXPECT_TRUE(cellsAre(0, row + 3, 1, notice));

@@ -146,12 +146,12 @@ TEST_F(MusicTest, RejectedTuneEndsOnlyTheTune) {
   EXPECT_EQ(tunes().size(), 2u);
 }
 
-// A trap that leaves by transferring control (as the file-not-found branch
-// does) must not leave the music sequence open behind it.
+// A trap may leave by transferring control (a throw passes through every
+// trapped call); it must not leave the music sequence open behind it.
 TEST_F(MusicTest, TrapThatLeavesDuringATuneLeavesNoSequenceOpen) {
   struct Leave {};
   ErrorTrap::setHandler([] { throw Leave{}; });
-  Sim::failNextTune(53);
+  Sim::failNextTune(HostErrorNumber::FileNotFound);
   EXPECT_THROW(feed("\x1b[MFCDE\x0e"), Leave);
   expectIdle();
   feed("ok");

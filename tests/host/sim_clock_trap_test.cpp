@@ -2,8 +2,8 @@
 
 #include "host/clock.h"
 #include "host/console.h"
-#include "host/error_trap.h"
 #include "host/keyboard.h"
+#include "host/procedure.h"
 #include "host/sim/sim.h"
 
 class SimClockTest : public ::testing::Test {
@@ -60,21 +60,40 @@ TEST_F(SimClockTest, StepsResumeAfterEveryError) {
   ErrorTrap::setHandler(resumingHandler);
   int value = 1;
   for (int i = 0; i < 3; ++i)
-    step("test", [&] {
+    Procedure{"test"}.call([&] {
       value = 2;
-      throw HostError{52};
+      throw HostError{HostErrorNumber::BadFileNumber};
     });
   EXPECT_EQ(handled, 3);
   EXPECT_FALSE(ErrorTrap::busy());
-  EXPECT_EQ(ErrorTrap::errorNumber(), 52);
-  bool entered = testStep("test", []() -> bool { throw HostError{24}; });
+  EXPECT_EQ(ErrorTrap::errorNumber(), HostErrorNumber::BadFileNumber);
+  bool entered =
+      Procedure{"test"}.test([]() -> bool { throw HostError{HostErrorNumber::DeviceTimeout}; });
   EXPECT_TRUE(entered) << "a failed test goes on into the branch";
+}
+
+// Each form hands its error to the trap and tells the caller how it went.
+TEST_F(SimClockTest, ProcedureFormsTellHowTheCallWent) {
+  handled = 0;
+  ErrorTrap::setHandler(resumingHandler);
+  const Procedure proc{"test"};
+  EXPECT_FALSE(proc.moveCursor(0, 1));
+  EXPECT_TRUE(proc.moveCursor(3, 4));
+  EXPECT_EQ(proc.callError(Console::moveCursor, 26, 1), HostErrorNumber::IllegalFunctionCall);
+  EXPECT_EQ(proc.callError(Console::moveCursor, 5, 1), 0);
+  int row = 9;
+  EXPECT_FALSE(proc.read(row, []() -> int { throw HostError{HostErrorNumber::Overflow}; }));
+  EXPECT_EQ(row, 9);
+  EXPECT_TRUE(proc.read(row, Console::cursorRow));
+  EXPECT_EQ(row, 5);
+  EXPECT_EQ(handled, 3);
+  EXPECT_FALSE(ErrorTrap::busy());
 }
 
 TEST_F(SimClockTest, UntrappedErrorReportsAndEndsAfterAKey) {
   Sim::keysAt(Sim::kSecond, "q");
   try {
-    step("dialingDirectory", [] { throw HostError{52}; });
+    Procedure{"dialingDirectory"}.call([] { throw HostError{HostErrorNumber::BadFileNumber}; });
     FAIL() << "the program goes on";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.status, 1);
@@ -88,10 +107,12 @@ TEST_F(SimClockTest, UntrappedErrorReportsAndEndsAfterAKey) {
 TEST_F(SimClockTest, AnErrorWhileTheTrapIsBusyIsUntrapped) {
   handled = 0;
   ErrorTrap::setHandler(busyHandler);
-  step("startUp", [] { throw HostError{53}; });
+  Procedure{"startUp"}.call([] { throw HostError{HostErrorNumber::FileNotFound}; });
   EXPECT_TRUE(ErrorTrap::busy());
   Sim::keysAt(0, "q");
-  EXPECT_THROW(step("dialingDirectory", [] { throw HostError{52}; }), ProgramExit);
+  EXPECT_THROW(
+      Procedure{"dialingDirectory"}.call([] { throw HostError{HostErrorNumber::BadFileNumber}; }),
+      ProgramExit);
   EXPECT_EQ(handled, 1);
   EXPECT_EQ(Sim::untrappedReport(), "Bad file name or number in dialingDirectory");
 }

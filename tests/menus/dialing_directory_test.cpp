@@ -29,6 +29,13 @@ std::string line(const char* left, const char* right) {
   return s + right;
 }
 
+// A row of the list with no entry on it: the frame's bars around blanks.
+std::string emptyRow() {
+  std::string s = "│";
+  s.append(78, ' ');
+  return s + "│";
+}
+
 std::string fileOf(const std::vector<DialEntry>& entries) {
   std::string bytes;
   for (const DialEntry& e : entries)
@@ -144,8 +151,7 @@ TEST_F(DirectoryScreen, FrameEntriesBarAndPages) {
     if (c.entries == 0) {
       EXPECT_TRUE(
           cellsAre(0, 5, 2, " No entries: press A to add one." + std::string(46, ' '), kEntry));
-      for (int row = 6; row <= 20; ++row)
-        EXPECT_TRUE(cellsAre(0, row, 1, "│" + std::string(78, ' ') + "│")) << row;
+      for (int row = 6; row <= 20; ++row) EXPECT_TRUE(cellsAre(0, row, 1, emptyRow())) << row;
     } else {
       expectList(entries, c.chosen);
     }
