@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "core/dial_directory.h"
-#include "host/modem/dial_string.h"
-#include "host/text.h"
+#include "modem/dial_string.h"
+#include "runtime/text.h"
 
 namespace {
 bool startsWithNoCase(const std::string& text, std::string_view prefix) {

@@ -9,11 +9,11 @@
 #include "app/run_options.h"
 #include "core/screens.h"
 #include "emulator/display_emulator.h"
-#include "host/host_error.h"
-#include "host/line_capture.h"
 #include "host/linux/linux_host.h"
 #include "host/linux/own_terminal.h"
 #include "menus/screen_table.h"
+#include "runtime/host_error.h"
+#include "runtime/line_capture.h"
 
 namespace {
 [[noreturn]] void onTerminate() {

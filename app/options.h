@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/program.h"
-#include "host/options/option_table.h"
+#include "options/option_table.h"
 
 // What the command line asks of this run.
 struct Invocation {

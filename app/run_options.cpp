@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/device_text.h"
-#include "host/file_names.h"
-#include "host/host_error.h"
-#include "host/text.h"
-#include "host/whole_file.h"
+#include "runtime/device_text.h"
+#include "runtime/file_names.h"
+#include "runtime/host_error.h"
+#include "runtime/text.h"
+#include "runtime/whole_file.h"
 
 std::optional<Problem> serialDevice(const Value& value, std::string& line) {
   const std::string hint = kLineHint;

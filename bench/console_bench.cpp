@@ -3,9 +3,9 @@
 // far less than a microsecond a call.
 #include <benchmark/benchmark.h>
 
-#include "host/console.h"
-#include "host/number_format.h"
 #include "host/sim/sim.h"
+#include "runtime/console.h"
+#include "runtime/number_format.h"
 
 namespace {
 void BM_PrintStatusItem(benchmark::State& state) {

@@ -15,8 +15,8 @@
 
 #include "bench/benchmark_figures.h"
 #include "emulator/display_emulator.h"
-#include "host/error_trap.h"
 #include "host/sim/sim.h"
+#include "runtime/error_trap.h"
 
 namespace {
 

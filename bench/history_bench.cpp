@@ -12,9 +12,9 @@
 #include "bench/benchmark_figures.h"
 #include "emulator/display_emulator.h"
 #include "emulator/scrollback.h"
-#include "host/error_trap.h"
-#include "host/line_capture.h"
 #include "host/sim/sim.h"
+#include "runtime/error_trap.h"
+#include "runtime/line_capture.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/benchmark_figures.h"
-#include "host/modem/modem.h"
+#include "modem/modem.h"
 
 namespace {
 

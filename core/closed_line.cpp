@@ -1,8 +1,8 @@
 #include "core/closed_line.h"
 
 #include "core/program.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
+#include "runtime/procedure.h"
 
 void openSerialLine(const Procedure& procedure, const Text& deviceText) {
   Program::lineFailure = procedure.callError(SerialLine::open, deviceText);

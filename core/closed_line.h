@@ -2,8 +2,8 @@
 // whose reopening failed, or a device that went away. The line is then left
 // alone (no data checks, reads or sends) and the user is told once why.
 #pragma once
-#include "host/procedure.h"
-#include "host/text.h"
+#include "runtime/procedure.h"
+#include "runtime/text.h"
 
 // SerialLine::open as one step of `procedure`; a failure goes to the error
 // trap as usual and is remembered in Program::lineFailure for the notice (a

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/whole_file.h"
+#include "runtime/whole_file.h"
 
 namespace {
 std::array<Text*, 7> textFields(TerminalConfig& c) {

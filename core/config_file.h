@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/program.h"
-#include "host/data_file.h"
-#include "host/host_error.h"
+#include "runtime/data_file.h"
+#include "runtime/host_error.h"
 
 inline constexpr const char* kConfigFileName = "qxcfg.dat";
 inline constexpr int kConfigChannel = 3;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "core/program.h"
-#include "host/data_file.h"
-#include "host/data_items.h"
-#include "host/file_names.h"
-#include "host/host_error.h"
-#include "host/text.h"
-#include "host/whole_file.h"
+#include "runtime/data_file.h"
+#include "runtime/data_items.h"
+#include "runtime/file_names.h"
+#include "runtime/host_error.h"
+#include "runtime/text.h"
+#include "runtime/whole_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 struct DialEntry {
   Text name, number, comments;

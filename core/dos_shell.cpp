@@ -1,9 +1,9 @@
 // F8: the command interpreter on page 2, so the terminal's page 0 is as it
 // was when the user types EXIT. The line stays open meanwhile.
 #include "core/core_screens.h"
-#include "host/console.h"
 #include "host/host_services.h"
-#include "host/procedure.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 constexpr Procedure kProc{"dosShell"};

@@ -5,7 +5,7 @@
 
 #include "core/program.h"
 #include "core/screens.h"
-#include "host/error_trap.h"
+#include "runtime/error_trap.h"
 
 namespace {
 

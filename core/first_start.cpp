@@ -4,8 +4,8 @@
 
 #include "core/dial_directory.h"
 #include "core/program.h"
-#include "host/data_file.h"
-#include "host/procedure.h"
+#include "runtime/data_file.h"
+#include "runtime/procedure.h"
 
 namespace {
 

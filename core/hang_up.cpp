@@ -5,9 +5,9 @@
 #include "core/core_screens.h"
 #include "core/program.h"
 #include "host/clock.h"
-#include "host/console.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 constexpr Procedure kProc{"hangUp"};

@@ -7,10 +7,10 @@
 #include "core/core_screens.h"
 #include "core/program.h"
 #include "host/clock.h"
-#include "host/console.h"
-#include "host/line_capture.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
+#include "runtime/console.h"
+#include "runtime/line_capture.h"
+#include "runtime/procedure.h"
 
 namespace {
 

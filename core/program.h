@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "emulator/scrollback.h"
-#include "host/text.h"
+#include "runtime/text.h"
 
 struct TerminalConfig {
   int16_t music = 0;

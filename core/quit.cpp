@@ -1,9 +1,9 @@
 // F7: the program ends at once with status 0; no question, nothing to the
 // modem. Closing the line on the way out drops DTR and RTS.
 #include "core/core_screens.h"
-#include "host/host_error.h"
 #include "host/host_services.h"
-#include "host/procedure.h"
+#include "runtime/host_error.h"
+#include "runtime/procedure.h"
 
 void quit() {
   Procedure{"quit"}.call(Host::exit);

@@ -14,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 // How a key that opens a screen from the terminal loop is treated.
 enum class KeyUse {

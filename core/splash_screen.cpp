@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "emulator/display_emulator.h"
-#include "host/procedure.h"
+#include "runtime/procedure.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 // The 24 texts handed to DisplayEmulator::putString, each followed by a line
 // feed. Every row saves the emulator's cursor, draws 80 columns and restores

@@ -12,8 +12,8 @@
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
-#include "host/console.h"
-#include "host/procedure.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 

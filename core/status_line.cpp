@@ -8,10 +8,10 @@
 
 #include "core/program.h"
 #include "host/clock.h"
-#include "host/console.h"
-#include "host/number_format.h"
-#include "host/procedure.h"
-#include "host/video.h"
+#include "runtime/console.h"
+#include "runtime/number_format.h"
+#include "runtime/procedure.h"
+#include "runtime/video.h"
 
 namespace {
 constexpr Procedure kProc{"drawStatusLine"};

@@ -1,7 +1,7 @@
 // The status line on row 1 of page 0: echo label, comSpec, display mode, the
 // two key hints, the time of day and the seconds since start.
 #pragma once
-#include "host/text.h"
+#include "runtime/text.h"
 
 // " Echo ON  " (10 characters) or " Echo OFF" (9).
 const Text& echoLabel(int echoOn);

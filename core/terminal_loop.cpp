@@ -6,10 +6,10 @@
 #include "core/program.h"
 #include "core/status_line.h"
 #include "emulator/display_emulator.h"
-#include "host/console.h"
-#include "host/line_capture.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
+#include "runtime/console.h"
+#include "runtime/line_capture.h"
+#include "runtime/procedure.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // follows echoOn; the modem's answer comes back through the terminal.
 #include "core/core_screens.h"
 #include "core/program.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
+#include "runtime/procedure.h"
 
 namespace {
 constexpr Procedure kProc{"toggleModemEcho"};

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "emulator/display_emulator.h"
-#include "host/options/option_table.h"
+#include "options/option_table.h"
 
 inline std::optional<OptionTable::Problem> ansiMode(const OptionTable::Value& value, bool& quiet) {
   const std::optional<bool> mode = DisplayEmulator::quietModeNamed(value.text);

@@ -3,8 +3,8 @@
 // profiles' business.
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
-#include "host/procedure.h"
 #include "host/speaker.h"
+#include "runtime/procedure.h"
 
 namespace DisplayEmulator::detail {
 namespace {

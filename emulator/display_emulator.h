@@ -11,7 +11,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 class Scrollback;
 

@@ -5,8 +5,8 @@
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
 #include "emulator/parser_rows.h"
-#include "host/console.h"
-#include "host/procedure.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace DisplayEmulator {
 namespace detail {

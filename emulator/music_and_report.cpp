@@ -5,9 +5,9 @@
 
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
+#include "runtime/procedure.h"
 
 namespace DisplayEmulator {
 namespace detail {

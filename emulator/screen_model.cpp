@@ -5,7 +5,7 @@
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
 #include "emulator/scrollback.h"
-#include "host/video.h"
+#include "runtime/video.h"
 
 namespace DisplayEmulator {
 namespace detail {

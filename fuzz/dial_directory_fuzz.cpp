@@ -14,8 +14,8 @@
 
 #include "core/dial_directory.h"
 #include "fuzz/scratch_folder.h"
-#include "host/data_file.h"
-#include "host/host_error.h"
+#include "runtime/data_file.h"
+#include "runtime/host_error.h"
 
 namespace {
 

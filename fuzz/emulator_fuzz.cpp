@@ -12,9 +12,9 @@
 
 #include "emulator/display_emulator.h"
 #include "emulator/scrollback.h"
-#include "host/error_trap.h"
 #include "host/sim/sim.h"
-#include "host/video.h"
+#include "runtime/error_trap.h"
+#include "runtime/video.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/line_input.h"
+#include "runtime/line_input.h"
 
 namespace {
 [[noreturn]] void fail(const char* what) {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/modem/command_line.h"
-#include "host/modem/command_parser.h"
-#include "host/modem/dial_string.h"
+#include "modem/command_line.h"
+#include "modem/command_parser.h"
+#include "modem/dial_string.h"
 
 using namespace Modem;
 

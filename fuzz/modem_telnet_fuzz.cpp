@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/modem/telnet_link.h"
+#include "modem/telnet_link.h"
 
 using namespace Modem;
 

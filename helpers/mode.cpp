@@ -3,7 +3,7 @@
 // not a mode this terminal knows.
 #include <cstdio>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 int main(int argc, char** argv) {
   if (argc == 2 && equalIgnoringCase(argv[1], "CO80")) return 0;

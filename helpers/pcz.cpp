@@ -34,7 +34,7 @@
 #include "helpers/pcz_plan.h"
 #include "helpers/pcz_signals.h"
 #include "helpers/received_files.h"
-#include "host/file_names.h"
+#include "runtime/file_names.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace Pcz {
 

@@ -1,6 +1,7 @@
-// The clock. Implemented by each host.
+// The clock. Implemented by each host: host/linux/clock.cpp (the system's
+// clocks) and host/sim/sim_clock.cpp (virtual time).
 #pragma once
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace Clock {
 constexpr double kTicksPerSecond = 18.2;

@@ -1,8 +1,10 @@
-// Programs, the shell and the end of the program. Implemented by each host.
+// Programs, the shell and the end of the program. Implemented by each host:
+// host/linux/run_command.cpp, run_shell.cpp and program_end.cpp, and
+// host/sim/sim_host.cpp (recorded commands).
 #pragma once
 #include <vector>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace Host {
 // The command line as its words (program, then arguments). The words joined

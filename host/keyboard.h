@@ -1,4 +1,6 @@
 // The keyboard as the host delivers it, below the console's soft keys.
+// Implemented by host/linux/keyboard.cpp (the user's terminal),
+// host/sim/sim_keyboard.cpp (scripted keys) and host/headless/ (no keys).
 #pragma once
 #include <cstdint>
 #include <optional>

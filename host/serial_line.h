@@ -1,7 +1,10 @@
 // The serial line, channel 1. Implemented by each host over the shared device
-// text checks (device_text.h) and receive buffer (receive_buffer.h).
+// text checks (runtime/device_text.h) and receive buffer
+// (runtime/receive_buffer.h): host/linux/serial_line.cpp (termios devices and
+// the built-in modem of modem/), host/sim/sim_serial.cpp (scripted bytes) and
+// host/headless/ (no line).
 #pragma once
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace SerialLine {
 // comSpec, optionally followed by ",RB" and a size ("com1:2400,N,8,1,RB3072").

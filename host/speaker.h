@@ -1,6 +1,8 @@
-// The speaker. Implemented by each host.
+// The speaker. Implemented by each host: host/linux/speaker.cpp (SDL2 audio,
+// host/audio/), host/sim/sim_speaker.cpp (recorded sounds) and
+// host/headless/ (silent).
 #pragma once
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace Speaker {
 // 800 Hz for a quarter second.

@@ -1,10 +1,10 @@
 // The communications menu (F3) on page 2: send, receive, quit to DOS, the
 // configuration menu, or back to the terminal.
-#include "host/console.h"
 #include "host/host_services.h"
-#include "host/procedure.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_screens.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // line again with the edited settings.
 #include "core/config_file.h"
 #include "core/program.h"
-#include "host/console.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "menus/config_cycles.h"
 #include "menus/config_save.h"
 #include "menus/menu_screens.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "core/config_file.h"
 #include "core/program.h"
-#include "host/console.h"
-#include "host/procedure.h"
 #include "host/speaker.h"
 #include "menus/file_failure.h"
 #include "menus/menu_keys.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 constexpr Procedure kProc{"configMenu"};

@@ -8,9 +8,7 @@
 #include "core/core_screens.h"
 #include "core/dial_directory.h"
 #include "core/program.h"
-#include "host/host_error.h"
 #include "host/keyboard.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "menus/dialing_directory_prompts.h"
@@ -18,6 +16,8 @@
 #include "menus/file_failure.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_screens.h"
+#include "runtime/host_error.h"
+#include "runtime/procedure.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "menus/dialing_directory_prompts.h"
 
-#include "host/console.h"
-#include "host/procedure.h"
 #include "host/speaker.h"
 #include "menus/dialing_directory_view.h"
 #include "menus/menu_keys.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace DirectoryPrompts {
 namespace {

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "emulator/display_emulator.h"
-#include "host/console.h"
-#include "host/procedure.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace DirectoryView {
 namespace {

@@ -2,10 +2,10 @@
 // the terminal's page, and the mode text the status line shows flips
 // whatever the command did.
 #include "core/program.h"
-#include "host/console.h"
 #include "host/host_services.h"
-#include "host/procedure.h"
 #include "menus/menu_screens.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 constexpr Procedure kProc{"switchDisplayMode"};

@@ -1,6 +1,6 @@
 #include "menus/file_failure.h"
 
-#include "host/host_error.h"
+#include "runtime/host_error.h"
 
 namespace {
 constexpr struct {

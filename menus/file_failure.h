@@ -1,6 +1,6 @@
 // Why a data file could not be read or written, as the user would put it;
 // other errors by their own text.
 #pragma once
-#include "host/text.h"
+#include "runtime/text.h"
 
 Text fileFailureReason(int error);

@@ -1,8 +1,8 @@
 // The help screen (F2) on page 2: the function keys, a note on this version,
 // and Enter to go back to the terminal.
-#include "host/console.h"
-#include "host/procedure.h"
 #include "menus/menu_screens.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 

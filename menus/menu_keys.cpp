@@ -1,8 +1,8 @@
 #include "menus/menu_keys.h"
 
-#include "host/console.h"
-#include "host/procedure.h"
 #include "host/speaker.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace MenuKeys {
 

@@ -1,8 +1,8 @@
 // Keys in the menus: polling until a key comes, and the numeric value that
 // decides which choice a key makes.
 #pragma once
-#include "host/procedure.h"
-#include "host/text.h"
+#include "runtime/procedure.h"
+#include "runtime/text.h"
 
 namespace MenuKeys {
 

@@ -9,11 +9,11 @@
 
 #include "core/program.h"
 #include "host/clock.h"
-#include "host/console.h"
 #include "host/keyboard.h"
-#include "host/procedure.h"
-#include "host/video.h"
 #include "menus/menu_screens.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
+#include "runtime/video.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <vector>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 // `choice` is the protocol's number in the menus (Transfer::protocols());
 // a choice that names no protocol gives no words.

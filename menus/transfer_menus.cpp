@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "helpers/transfer/protocols.h"
-#include "host/console.h"
 #include "host/host_services.h"
-#include "host/procedure.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_screens.h"
 #include "menus/transfer_command.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 

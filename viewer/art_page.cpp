@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "emulator/display_emulator.h"
-#include "host/error_trap.h"
-#include "host/video.h"
+#include "runtime/error_trap.h"
+#include "runtime/video.h"
 
 namespace ArtPage {
 namespace {

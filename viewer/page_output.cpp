@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace PageOutput {
 namespace {

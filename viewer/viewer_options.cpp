@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "emulator/ansi_mode_option.h"
-#include "host/options/option_table.h"
+#include "options/option_table.h"
 #include "viewer/art_page.h"
 
 namespace {

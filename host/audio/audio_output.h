@@ -6,7 +6,7 @@
 #pragma once
 
 #include "host/audio/tone_stream.h"
-#include "host/music/music_note.h"
+#include "music/music_note.h"
 
 namespace AudioOutput {
 

@@ -8,7 +8,7 @@
 #include <deque>
 
 #include "host/audio/square_wave.h"
-#include "host/music/music_note.h"
+#include "music/music_note.h"
 
 class ToneStream {
  public:

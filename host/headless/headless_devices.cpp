@@ -3,12 +3,12 @@
 // The video memory, the console and the error trap are the shared ones.
 #include <cstdio>
 
-#include "host/error_trap.h"
-#include "host/host_error.h"
 #include "host/keyboard.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
-#include "host/video.h"
+#include "runtime/error_trap.h"
+#include "runtime/host_error.h"
+#include "runtime/video.h"
 
 namespace SerialLine {
 void open(const Text&) { raiseHostError(HostErrorNumber::DeviceUnavailable); }

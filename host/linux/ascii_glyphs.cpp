@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace {
 // Bytes 0-31: the PC's symbols for the control codes.

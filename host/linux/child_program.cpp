@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <signal.h>
 
-#include "host/host_error.h"
+#include "runtime/host_error.h"
 
 extern char** environ;
 

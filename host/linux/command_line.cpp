@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "host/file_names.h"
+#include "runtime/file_names.h"
 
 std::string shellQuote(const Text& word) {
   std::string quoted = "'";

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 // 'word' with every ' written as '\''.
 std::string shellQuote(const Text& word);

@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "host/console.h"
 #include "host/linux/ascii_glyphs.h"
 #include "host/linux/monotonic.h"
 #include "host/linux/pass_time.h"
 #include "host/linux/small_window_text.h"
 #include "host/linux/write_all.h"
-#include "host/text.h"
-#include "host/video.h"
+#include "runtime/console.h"
+#include "runtime/text.h"
+#include "runtime/video.h"
 
 namespace FrontEnd {
 namespace {

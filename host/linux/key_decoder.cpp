@@ -3,7 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace {
 enum class Key : uint8_t {

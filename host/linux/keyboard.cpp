@@ -7,12 +7,12 @@
 // terminal loop: it lets the pass's clock reading go.
 #include "host/keyboard.h"
 
-#include "host/host_error.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
 #include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
+#include "runtime/host_error.h"
 
 namespace {
 // After this long without a key or a received byte the terminal is quiet.

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
-#include "host/host_error.h"
 #include "host/linux/marked_input.h"
 #include "host/linux/wakeup.h"
+#include "runtime/host_error.h"
 
 namespace LineReader {
 namespace {

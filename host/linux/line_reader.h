@@ -7,7 +7,7 @@
 #pragma once
 #include <cstddef>
 
-#include "host/receive_buffer.h"
+#include "runtime/receive_buffer.h"
 
 namespace LineReader {
 struct Device {

@@ -5,7 +5,7 @@
 #pragma once
 #include <termios.h>
 
-#include "host/device_text.h"
+#include "runtime/device_text.h"
 
 // The speed constant (B2400 ...) for a speed in bits per second, 0 if none.
 speed_t speedConstant(int bitsPerSecond);

@@ -2,16 +2,16 @@
 
 #include <unistd.h>
 
-#include "host/data_file.h"
-#include "host/host_error.h"
-#include "host/line_capture.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
 #include "host/linux/own_terminal.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/serial_line.h"
-#include "host/video.h"
+#include "runtime/data_file.h"
+#include "runtime/host_error.h"
+#include "runtime/line_capture.h"
+#include "runtime/video.h"
 
 namespace LinuxHost {
 namespace {

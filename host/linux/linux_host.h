@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "host/text.h"
+#include "runtime/text.h"
 
 namespace LinuxHost {
 // What the command line chose of the host for this run.

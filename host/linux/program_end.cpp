@@ -1,14 +1,14 @@
 // The end of the program: closing everything, and the services the common
 // code leaves to the host (the untrapped report, the display controller).
-#include "host/data_file.h"
-#include "host/error_trap.h"
-#include "host/host_error.h"
 #include "host/host_services.h"
-#include "host/line_capture.h"
 #include "host/linux/front_end.h"
 #include "host/linux/linux_host.h"
 #include "host/serial_line.h"
-#include "host/video.h"
+#include "runtime/data_file.h"
+#include "runtime/error_trap.h"
+#include "runtime/host_error.h"
+#include "runtime/line_capture.h"
+#include "runtime/video.h"
 
 namespace Host {
 

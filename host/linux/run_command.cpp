@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/console.h"
-#include "host/host_error.h"
 #include "host/host_services.h"
 #include "host/linux/child_program.h"
 #include "host/linux/command_line.h"
@@ -26,6 +24,8 @@
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/linux/wakeup.h"
+#include "runtime/console.h"
+#include "runtime/host_error.h"
 
 namespace {
 constexpr int kLineFd = 3;

@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <string>
 
-#include "host/host_error.h"
 #include "host/host_services.h"
 #include "host/linux/child_program.h"
 #include "host/linux/command_line.h"
@@ -22,7 +21,8 @@
 #include "host/linux/termination.h"
 #include "host/linux/wakeup.h"
 #include "host/linux/write_all.h"
-#include "host/video.h"
+#include "runtime/host_error.h"
+#include "runtime/video.h"
 
 namespace {
 // The page as lines of text, down to its last row that is not blank.

@@ -18,8 +18,6 @@
 #include <string>
 #include <utility>
 
-#include "host/device_text.h"
-#include "host/host_error.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
 #include "host/linux/line_reader.h"
@@ -29,9 +27,11 @@
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
 #include "host/linux/wakeup.h"
-#include "host/modem/modem.h"
-#include "host/receive_buffer.h"
-#include "host/text.h"
+#include "modem/modem.h"
+#include "runtime/device_text.h"
+#include "runtime/host_error.h"
+#include "runtime/receive_buffer.h"
+#include "runtime/text.h"
 
 namespace {
 constexpr int64_t kDsrWait = 10000000;     // microseconds for DSR at opening

@@ -6,7 +6,7 @@
 #include "host/audio/audio_output.h"
 #include "host/linux/monotonic.h"
 #include "host/linux/speaker_wait.h"
-#include "host/music/note_queue.h"
+#include "music/note_queue.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <atomic>
 
-#include "host/host_error.h"
 #include "host/linux/wakeup.h"
+#include "runtime/host_error.h"
 
 namespace Termination {
 namespace {

@@ -9,12 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "host/console.h"
-#include "host/data_file.h"
-#include "host/error_trap.h"
-#include "host/line_capture.h"
 #include "host/sim/sim_state.h"
-#include "host/video.h"
+#include "runtime/console.h"
+#include "runtime/data_file.h"
+#include "runtime/error_trap.h"
+#include "runtime/line_capture.h"
+#include "runtime/video.h"
 
 namespace Sim {
 

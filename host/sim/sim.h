@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/keyboard.h"
-#include "host/text.h"
+#include "runtime/text.h"
 
 struct SimEnd {};
 

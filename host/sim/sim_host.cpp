@@ -1,13 +1,13 @@
 // Programs and the shell are recorded, not run.
-#include "host/data_file.h"
-#include "host/error_trap.h"
-#include "host/host_error.h"
 #include "host/host_services.h"
-#include "host/line_capture.h"
 #include "host/serial_line.h"
 #include "host/sim/sim.h"
 #include "host/sim/sim_state.h"
-#include "host/video.h"
+#include "runtime/data_file.h"
+#include "runtime/error_trap.h"
+#include "runtime/host_error.h"
+#include "runtime/line_capture.h"
+#include "runtime/video.h"
 
 namespace {
 // What the user sees as a program or the shell starts.

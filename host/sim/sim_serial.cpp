@@ -1,8 +1,8 @@
 // The simulated serial line: scripted incoming bytes, every sent byte
 // recorded with its virtual time.
-#include "host/host_error.h"
 #include "host/serial_line.h"
 #include "host/sim/sim_state.h"
+#include "runtime/host_error.h"
 
 namespace {
 Sim::State& openLine() {

@@ -6,10 +6,10 @@
 // the one sounding then is cut short.
 #include <cmath>
 
-#include "host/host_error.h"
-#include "host/music/note_queue.h"
 #include "host/sim/sim_state.h"
 #include "host/speaker.h"
+#include "music/note_queue.h"
+#include "runtime/host_error.h"
 
 namespace Sim {
 

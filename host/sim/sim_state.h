@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "host/device_text.h"
-#include "host/receive_buffer.h"
 #include "host/sim/sim.h"
+#include "runtime/device_text.h"
+#include "runtime/receive_buffer.h"
 
 namespace Sim {
 

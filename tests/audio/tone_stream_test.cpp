@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "host/host_error.h"
-#include "host/music/note_queue.h"
+#include "music/note_queue.h"
+#include "runtime/host_error.h"
 #include "wave_analysis.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "core_test_support.h"
-#include "host/line_capture.h"
+#include "runtime/line_capture.h"
 
 namespace {
 

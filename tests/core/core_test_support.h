@@ -14,9 +14,9 @@
 
 #include "core/program.h"
 #include "core/screens.h"
-#include "host/error_trap.h"
 #include "host/sim/sim.h"
 #include "menus/screen_table.h"
+#include "runtime/error_trap.h"
 
 // Shown by GoogleTest when two records differ.
 inline void PrintTo(const TerminalConfig& c, std::ostream* out) {

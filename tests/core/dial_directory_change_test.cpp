@@ -13,10 +13,10 @@
 #include <set>
 
 #include "core/dial_directory.h"
-#include "host/data_file.h"
-#include "host/host_error.h"
 #include "host/sim/sim.h"
-#include "host/whole_file.h"
+#include "runtime/data_file.h"
+#include "runtime/host_error.h"
+#include "runtime/whole_file.h"
 #include "tests/support/host_error_of.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 
-#include "host/data_file.h"
-#include "host/host_error.h"
 #include "host/sim/sim.h"
+#include "runtime/data_file.h"
+#include "runtime/host_error.h"
 #include "tests/support/host_error_of.h"
 #include "tests/support/small_disk.h"
 

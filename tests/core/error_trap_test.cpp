@@ -7,9 +7,9 @@
 #include "core/first_start.h"
 #include "core/main_error_trap.h"
 #include "core_test_support.h"
-#include "host/console.h"
-#include "host/procedure.h"
 #include "host/serial_line.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 namespace {
 

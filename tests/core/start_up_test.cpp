@@ -4,8 +4,8 @@
 
 #include "core_test_support.h"
 #include "emulator/display_emulator.h"
-#include "host/console.h"
-#include "host/video.h"
+#include "runtime/console.h"
+#include "runtime/video.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "core/core_screens.h"
 #include "core_test_support.h"
-#include "host/console.h"
-#include "host/error_trap.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "core/status_line.h"
 #include "core_test_support.h"
 #include "emulator/display_emulator.h"
-#include "host/console.h"
 #include "host/keyboard.h"
 #include "host/serial_line.h"
+#include "runtime/console.h"
 
 namespace {
 

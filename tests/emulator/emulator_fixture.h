@@ -6,9 +6,9 @@
 #include <string>
 
 #include "emulator/display_emulator.h"
-#include "host/error_trap.h"
 #include "host/sim/sim.h"
-#include "host/video.h"
+#include "runtime/error_trap.h"
+#include "runtime/video.h"
 
 class EmulatorTest : public ::testing::Test {
  protected:

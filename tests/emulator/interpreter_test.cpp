@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "emulator_fixture.h"
-#include "host/console.h"
+#include "runtime/console.h"
 #include "tests/support/param_names.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "host/clock.h"
-#include "host/console.h"
 #include "host/keyboard.h"
-#include "host/procedure.h"
 #include "host/sim/sim.h"
+#include "runtime/console.h"
+#include "runtime/procedure.h"
 
 class SimClockTest : public ::testing::Test {
  protected:

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "host/device_text.h"
-#include "host/host_error.h"
 #include "host/serial_line.h"
 #include "host/sim/sim.h"
+#include "runtime/device_text.h"
+#include "runtime/host_error.h"
 #include "tests/support/host_error_of.h"
 
 namespace {}  // namespace

@@ -17,7 +17,7 @@
 #include "host/linux/front_end.h"
 #include "host/linux/terminal_input.h"
 #include "host/serial_line.h"
-#include "host/video.h"
+#include "runtime/video.h"
 
 namespace {
 struct PtyPair {

@@ -21,10 +21,10 @@
 #include <string>
 #include <thread>
 
-#include "host/device_text.h"
-#include "host/host_error.h"
 #include "host/linux/line_device.h"
 #include "host/linux/line_settings.h"
+#include "runtime/device_text.h"
+#include "runtime/host_error.h"
 #include "tests/support/host_error_of.h"
 
 namespace {

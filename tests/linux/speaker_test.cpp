@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "host/audio/audio_output.h"
-#include "host/host_error.h"
 #include "host/linux/monotonic.h"
 #include "host/linux/terminal_input.h"
-#include "host/music/note_queue.h"
+#include "music/note_queue.h"
+#include "runtime/host_error.h"
 
 namespace {
 

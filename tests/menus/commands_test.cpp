@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/program.h"
-#include "host/console.h"
-#include "host/video.h"
 #include "menus_test_support.h"
+#include "runtime/console.h"
+#include "runtime/video.h"
 
 namespace {
 

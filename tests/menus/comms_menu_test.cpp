@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "host/console.h"
 #include "host/host_services.h"
 #include "host/keyboard.h"
-#include "host/video.h"
 #include "menus/menu_keys.h"
 #include "menus/transfer_command.h"
 #include "menus_test_support.h"
+#include "runtime/console.h"
+#include "runtime/video.h"
 
 namespace {
 

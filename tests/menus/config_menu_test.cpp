@@ -11,12 +11,12 @@
 #include "core/config_file.h"
 #include "core/main_error_trap.h"
 #include "core/program.h"
-#include "host/console.h"
-#include "host/error_trap.h"
 #include "host/serial_line.h"
-#include "host/video.h"
 #include "menus/config_save.h"
 #include "menus_test_support.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
+#include "runtime/video.h"
 #include "tests/support/small_disk.h"
 
 namespace {

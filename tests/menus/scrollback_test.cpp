@@ -9,10 +9,10 @@
 
 #include "core/program.h"
 #include "emulator/display_emulator.h"
-#include "host/console.h"
-#include "host/video.h"
 #include "menus/menu_screens.h"
 #include "menus_test_support.h"
+#include "runtime/console.h"
+#include "runtime/video.h"
 
 namespace {
 

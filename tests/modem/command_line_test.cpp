@@ -1,4 +1,4 @@
-#include "host/modem/command_line.h"
+#include "modem/command_line.h"
 
 #include <gtest/gtest.h>
 

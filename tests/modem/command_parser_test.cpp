@@ -1,4 +1,4 @@
-#include "host/modem/command_parser.h"
+#include "modem/command_parser.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "host/modem/dial_string.h"
+#include "modem/dial_string.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/modem/escape_detector.h"
+#include "modem/escape_detector.h"
 
 #include <gtest/gtest.h>
 

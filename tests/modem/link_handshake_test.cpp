@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "host/modem/modem_session.h"
+#include "modem/modem_session.h"
 #include "test_bbs.h"
 
 namespace Modem {

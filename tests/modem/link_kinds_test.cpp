@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "host/modem/dial_string.h"
-#include "host/modem/link.h"
+#include "modem/dial_string.h"
+#include "modem/link.h"
 
 namespace Modem {
 namespace {

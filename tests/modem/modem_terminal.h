@@ -8,7 +8,7 @@
 #include <chrono>
 #include <string>
 
-#include "host/modem/modem.h"
+#include "modem/modem.h"
 
 class ModemTerminal {
  public:

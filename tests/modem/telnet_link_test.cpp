@@ -1,4 +1,4 @@
-#include "host/modem/telnet_link.h"
+#include "modem/telnet_link.h"
 
 #include <gtest/gtest.h>
 #include <libtelnet.h>

@@ -1,6 +1,6 @@
 // The music macro language: the notes each tune gives, and where a faulty
 // tune stops.
-#include "host/music/music_macro.h"
+#include "music/music_macro.h"
 
 #include <gtest/gtest.h>
 

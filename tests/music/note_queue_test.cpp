@@ -1,6 +1,6 @@
 // The speaker's queue on a virtual clock: when notes start, when the caller
 // gets control back, and the 32-note room for background music.
-#include "host/music/note_queue.h"
+#include "music/note_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "host/host_error.h"
+#include "runtime/host_error.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The simulated speaker: the notes it records and the virtual time they take.
 #include <gtest/gtest.h>
 
-#include "host/host_error.h"
 #include "host/sim/sim.h"
 #include "host/speaker.h"
+#include "runtime/host_error.h"
 
 namespace {
 

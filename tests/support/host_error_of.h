@@ -2,7 +2,7 @@
 #pragma once
 #include <functional>
 
-#include "host/host_error.h"
+#include "runtime/host_error.h"
 
 inline int errorOf(const std::function<void()>& call) {
   try {

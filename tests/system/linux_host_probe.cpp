@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "host/clock.h"
-#include "host/console.h"
-#include "host/error_trap.h"
-#include "host/host_error.h"
 #include "host/host_services.h"
 #include "host/keyboard.h"
 #include "host/linux/linux_host.h"
+#include "runtime/console.h"
+#include "runtime/error_trap.h"
+#include "runtime/host_error.h"
 
 namespace {
 void say(const std::string& text) { Console::print(text, true); }

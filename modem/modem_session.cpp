@@ -1,0 +1,173 @@
+#include "modem/modem_session.h"
+
+#include "modem/command_parser.h"
+
+namespace Modem {
+namespace {
+
+void result(Session& session, ResultCode code) {
+  session.toTerminal += formatResult(code, session.settings, session.options.lineSpeed);
+}
+
+void goOnline(Session& session, double now) {
+  session.mode = Mode::Online;
+  result(session, ResultCode::Connect);
+  startEscapeWatch(session.escape, guardSeconds(session.settings),
+                   session.settings.s[Register::EscapeChar], now);
+  startPacer(session.pacer, session.options.pace, session.options.lineSpeed, now);
+}
+
+void sendData(Session& session, const Text& data) {
+  if (data.empty() || !session.callUp) return;
+  session.link.kind->send(session.link, data.data(), data.size());
+}
+
+// The dial has ended without a call: the result, back in command mode.
+void dialEnded(Session& session, ResultCode code) {
+  abortDial(session.dial);
+  hangUpLink(session.link);
+  session.mode = Mode::Command;
+  result(session, code);
+}
+
+void advanceHandshake(Session& session, double now) {
+  switch (session.link.kind->advance(session.link, session.toTerminal)) {
+    case LinkStep::Connecting:
+      if (now >= session.dial.deadline) dialEnded(session, ResultCode::NoAnswer);
+      break;
+    case LinkStep::Up:
+      session.callUp = true;
+      goOnline(session, now);
+      break;
+    case LinkStep::Failed:
+      dialEnded(session, ResultCode::NoCarrier);
+      break;
+  }
+}
+
+void connectionMade(Session& session, double now) {
+  const int socket = session.dial.socket;
+  session.dial.socket = -1;
+  abortDial(session.dial);
+  startLink(session.link, *session.dialling.kind, socket, TerminalFacts{});
+  advanceHandshake(session, now);
+}
+
+void startDialling(Session& session, const DialTarget& target, double now) {
+  session.dialling = target;
+  session.lastDialled = target;
+  session.mode = Mode::Dialling;
+  session.dialJustStarted = true;
+  startDial(session.dial, target, now + session.settings.s[Register::CarrierWait]);
+  checkTimers(session, now);
+}
+
+void runLine(Session& session, double now) {
+  ModemFacts facts;
+  facts.lineSpeed = session.options.lineSpeed;
+  facts.pace = session.options.pace;
+  facts.callUp = session.callUp;
+  facts.lastDialled = session.lastDialled;
+  const CommandOutcome outcome = runCommandLine(
+      session.commandLine.line, session.commandLine.tooLong, session.settings, facts);
+  if (outcome.hangUp) hangUpCall(session);
+  session.toTerminal += outcome.output;
+  switch (outcome.next) {
+    case CommandOutcome::Next::Stay:
+      break;
+    case CommandOutcome::Next::Dial:
+      startDialling(session, outcome.target, now);
+      break;
+    case CommandOutcome::Next::GoOnline:
+      goOnline(session, now);
+      break;
+  }
+}
+
+void commandByte(Session& session, unsigned char byte, double now) {
+  Text echo;
+  const LineEvent event = feedCommandByte(session.commandLine, byte, session.settings, echo);
+  session.toTerminal += echo;
+  if (event != LineEvent::None) runLine(session, now);
+}
+
+void escapeToCommandMode(Session& session) {
+  session.mode = Mode::Command;
+  session.commandLine.stage = CommandLineState::Stage::Idle;
+  result(session, ResultCode::Ok);
+}
+
+}  // namespace
+
+void terminalBytes(Session& session, const char* data, size_t length, double now) {
+  Text online;  // data for the far side, sent before any change of mode
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(data[i]);
+    switch (session.mode) {
+      case Mode::Command:
+        commandByte(session, byte, now);
+        break;
+      case Mode::Dialling:
+        if (session.dialJustStarted) break;  // typed together with the command
+        dialEnded(session, ResultCode::NoCarrier);
+        break;
+      case Mode::Online:
+        if (escapeByte(session.escape, byte, now) == EscapeStep::Escaped) {
+          sendData(session, online);
+          online.clear();
+          escapeToCommandMode(session);
+          commandByte(session, byte, now);
+        } else {
+          online += static_cast<char>(byte);
+        }
+        break;
+    }
+  }
+  sendData(session, online);
+  session.dialJustStarted = false;
+}
+
+Received readNetwork(Session& session, size_t most) {
+  return session.link.kind->receive(session.link, most, session.toTerminal);
+}
+
+void carrierLost(Session& session) {
+  hangUpCall(session);
+  result(session, ResultCode::NoCarrier);
+}
+
+void checkTimers(Session& session, double now) {
+  if (session.mode == Mode::Online && escapeDue(session.escape, now)) {
+    escapeToCommandMode(session);
+  }
+  if (session.mode != Mode::Dialling) return;
+  if (session.link.socket >= 0) {
+    advanceHandshake(session, now);
+    return;
+  }
+  switch (advanceDial(session.dial, now)) {
+    case DialStatus::InProgress:
+      break;
+    case DialStatus::Connected:
+      connectionMade(session, now);
+      break;
+    case DialStatus::Busy:
+      dialEnded(session, ResultCode::Busy);
+      break;
+    case DialStatus::NoAnswer:
+      dialEnded(session, ResultCode::NoAnswer);
+      break;
+    case DialStatus::NoCarrier:
+      dialEnded(session, ResultCode::NoCarrier);
+      break;
+  }
+}
+
+void hangUpCall(Session& session) {
+  abortDial(session.dial);
+  hangUpLink(session.link);
+  session.callUp = false;
+  session.mode = Mode::Command;
+}
+
+}  // namespace Modem

@@ -1,0 +1,246 @@
+// The console model: pages, cursors, colours, the text area and printing,
+// kept in the video memory so the display emulator and the console share
+// what a page shows.
+#include "runtime/console.h"
+
+#include <algorithm>
+#include <array>
+
+#include "host/keyboard.h"
+#include "runtime/console_state.h"
+#include "runtime/host_error.h"
+#include "runtime/number_format.h"
+#include "runtime/video.h"
+
+namespace Console {
+namespace {
+constexpr int kPages = 3;
+constexpr int kColumns = 80;
+
+struct Cursor {
+  int row = 1, column = 1;
+};
+
+struct State {
+  std::array<Cursor, kPages> cursors{};
+  int written = 0;
+  int foreground = 7, background = 0, border = 0;
+  int top = 1, bottom = 24;
+  bool keyLineHidden = false;
+  // The cursor wrapped past column 80 by itself; a line end right after it
+  // adds no second row.
+  bool justWrapped = false;
+  std::array<Text, 8> softKeys{};
+  Text pendingKeys;  // the rest of a soft key's text
+  bool shiftHeld = false;
+  bool fieldCursor = false;
+};
+State s;
+
+Cursor& cursor() { return s.cursors[s.written]; }
+
+uint8_t* pageBase(int page) { return Video::memory() + page * Video::pageSize(); }
+
+uint8_t* cell(int row, int column) {
+  return pageBase(s.written) + ((row - 1) * kColumns + (column - 1)) * 2;
+}
+
+// The last row the cursor may reach by printing: the text area's bottom.
+void scrollTextArea() {
+  uint8_t* base = pageBase(s.written);
+  const int stride = kColumns * 2;
+  for (int row = s.top; row < s.bottom; ++row)
+    std::copy(base + row * stride, base + (row + 1) * stride, base + (row - 1) * stride);
+  uint8_t* last = base + (s.bottom - 1) * stride;
+  const uint8_t attr = attribute();
+  for (int i = 0; i < stride; i += 2) {
+    last[i] = ' ';
+    last[i + 1] = attr;
+  }
+}
+
+void nextRow() {
+  Cursor& c = cursor();
+  c.column = 1;
+  if (c.row >= s.bottom) {
+    if (c.row == s.bottom) scrollTextArea();
+    c.row = s.bottom;
+  } else {
+    ++c.row;
+  }
+}
+}  // namespace
+
+uint8_t attribute() {
+  int attr = (s.foreground & 15) | ((s.background & 7) << 4);
+  if (s.foreground >= 16) attr |= 0x80;
+  return static_cast<uint8_t>(attr);
+}
+
+void writeByte(uint8_t byte) {
+  Cursor& c = cursor();
+  uint8_t* p = cell(c.row, c.column);
+  p[0] = byte;
+  p[1] = attribute();
+  s.justWrapped = false;
+  if (++c.column > kColumns) {
+    nextRow();
+    s.justWrapped = true;
+  }
+}
+void lineFeed() {
+  s.justWrapped = false;
+  Cursor& c = cursor();
+  int column = c.column;
+  nextRow();
+  c.column = column;
+}
+void carriageReturn() {
+  s.justWrapped = false;
+  cursor().column = 1;
+}
+void backspace() {
+  s.justWrapped = false;
+  if (cursor().column > 1) --cursor().column;
+}
+void tab() {
+  s.justWrapped = false;
+  Cursor& c = cursor();
+  c.column = ((c.column - 1) / 8 + 1) * 8 + 1;
+  if (c.column > kColumns) c.column = kColumns;
+}
+Text takeSoftKeyText(int key) { return (key >= 1 && key <= 8) ? s.softKeys[key - 1] : Text(); }
+
+void reset() {
+  s = State{};
+  Video::setShownPage(0);
+}
+
+void selectPages(int written, int shown) {
+  if (written < 0 || written >= kPages || shown < 0 || shown >= kPages)
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  s.written = written;
+  s.justWrapped = false;
+  Video::setShownPage(shown);
+}
+
+void setColours(std::optional<int> foreground, std::optional<int> background,
+                std::optional<int> border) {
+  if ((foreground && (*foreground < 0 || *foreground > 31)) ||
+      (background && (*background < 0 || *background > 15)) ||
+      (border && (*border < 0 || *border > 15)))
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  if (foreground) s.foreground = *foreground;
+  if (background) s.background = *background & 7;
+  if (border) s.border = *border;
+}
+
+void setTextArea(int top, int bottom) {
+  if (top < 1 || bottom > 24 || top > bottom) raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  s.top = top;
+  s.bottom = bottom;
+  cursor() = Cursor{top, 1};
+  s.justWrapped = false;
+}
+
+void clearTextArea() {
+  const uint8_t attr = attribute();
+  for (int row = s.top; row <= s.bottom; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      uint8_t* p = cell(row, column);
+      p[0] = ' ';
+      p[1] = attr;
+    }
+  cursor() = Cursor{s.top, 1};
+  s.justWrapped = false;
+}
+
+void print(const Text& text, bool lineEnd) {
+  Cursor& c = cursor();
+  if (!text.empty() && c.column != 1 && c.column - 1 + static_cast<int>(text.size()) > kColumns)
+    nextRow();
+  // Runs that fit in the row are stored directly; the row's end wraps.
+  const uint8_t attr = attribute();
+  size_t i = 0;
+  while (i < text.size()) {
+    Cursor& at = cursor();
+    const size_t room = static_cast<size_t>(kColumns - at.column + 1);
+    const size_t run = std::min(room, text.size() - i);
+    uint8_t* p = cell(at.row, at.column);
+    for (size_t k = 0; k < run; ++k, p += 2) {
+      p[0] = static_cast<uint8_t>(text[i + k]);
+      p[1] = attr;
+    }
+    i += run;
+    at.column += static_cast<int>(run);
+    s.justWrapped = false;
+    if (at.column > kColumns) {
+      nextRow();
+      s.justWrapped = true;
+    }
+  }
+  if (lineEnd) {
+    if (!s.justWrapped || text.empty()) nextRow();
+    s.justWrapped = false;
+  }
+}
+
+void printNumber(float value, bool lineEnd) { print(formatSingle(value), lineEnd); }
+
+void moveCursor(int row, int column) {
+  const bool rowOk = (row >= s.top && row <= s.bottom) || (row == 25 && s.keyLineHidden);
+  if (!rowOk || column < 1 || column > kColumns)
+    raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  cursor() = Cursor{row, column};
+  s.justWrapped = false;
+}
+
+void showFieldCursor(bool shown) { s.fieldCursor = shown; }
+
+std::optional<std::pair<int, int>> fieldCursor() {
+  if (!s.fieldCursor || Video::shownPage() != s.written) return std::nullopt;
+  return std::pair{cursor().row, cursor().column};
+}
+
+int cursorRow() { return cursor().row; }
+int cursorColumn() { return cursor().column; }
+
+Text pollKey() {
+  s.shiftHeld = false;
+  if (!s.pendingKeys.empty()) {
+    Text key(1, s.pendingKeys.front());
+    s.pendingKeys.erase(0, 1);
+    return key;
+  }
+  auto key = Keyboard::poll();
+  if (!key) return {};
+  s.shiftHeld = key->shift;
+  if (key->ch != 0) return Text(1, static_cast<char>(key->ch));
+  if (key->scan >= ScanCode::F1 && key->scan <= ScanCode::F8) {
+    const Text& soft = s.softKeys[key->scan - ScanCode::F1];
+    if (!soft.empty()) {
+      s.pendingKeys = soft.substr(1);
+      return soft.substr(0, 1);
+    }
+  }
+  return Text{'\0', static_cast<char>(key->scan)};
+}
+
+void setSoftKey(int key, const Text& text) {
+  if (key < 1 || key > 8) raiseHostError(HostErrorNumber::IllegalFunctionCall);
+  s.softKeys[key - 1] = text;
+}
+
+void hideKeyLine() { s.keyLineHidden = true; }
+
+bool shiftHeld() { return s.shiftHeld; }
+
+int writtenPage() { return s.written; }
+int foreground() { return s.foreground; }
+int background() { return s.background; }
+int border() { return s.border; }
+int textTop() { return s.top; }
+int textBottom() { return s.bottom; }
+bool keyLineHidden() { return s.keyLineHidden; }
+
+}  // namespace Console
