@@ -8,7 +8,7 @@ namespace Modem {
 namespace {
 
 // clang-format off
-const LinkKind kLinkKinds[] = {
+constexpr LinkKind kLinkKinds[] = {
     {.name = "telnet", .dialPrefix = "", .defaultPort = 23,
      .usage = "telnet: ATDT host[:port]",
      .start = startTelnetLink, .advance = upAtOnce, .receive = receiveTelnet,
@@ -21,6 +21,20 @@ const LinkKind kLinkKinds[] = {
      .end = endTcpLink},
 };
 // clang-format on
+
+// Every line names all its procedures, and no two kinds share a prefix (the
+// longest prefix that starts a dial string picks its kind).
+consteval bool wellFormed() {
+  for (const LinkKind& kind : kLinkKinds) {
+    if (!kind.start || !kind.advance || !kind.receive || !kind.send || !kind.flush ||
+        !kind.sendBreak || !kind.end || kind.defaultPort < 1 || kind.defaultPort > 65535)
+      return false;
+    for (const LinkKind& other : kLinkKinds)
+      if (&other != &kind && std::string_view(other.dialPrefix) == kind.dialPrefix) return false;
+  }
+  return std::string_view(kLinkKinds[0].dialPrefix).empty();
+}
+static_assert(wellFormed(), "a link kind lacks a procedure or shares its prefix");
 
 }  // namespace
 
