@@ -64,20 +64,17 @@ void TerminalPassIdle(benchmark::State& state) {
 }
 BENCHMARK(TerminalPassIdle);
 
-void TerminalPassWithByte(benchmark::State& state) {
-  TempDir dir;
-  startTerminal(dir);
-  // One block of text keeps the receive buffer from running dry; a new block
-  // arrives as the old one is used up.
-  Text block;
-  for (int i = 0; i < 3000; ++i) block += (i % 79 == 78) ? '\n' : static_cast<char>('A' + i % 26);
+// Passes that each take one of a block's bytes; `feed` hands the next block
+// over (to the line or to the keyboard) whenever the last one is used up.
+template <class Feed>
+void passesOverBlocks(benchmark::State& state, TempDir& dir, size_t blockSize, Feed feed) {
   size_t left = 0;
   int64_t passes = 0;
   for (auto _ : state) {
     if (left == 0) {
       state.PauseTiming();
-      Sim::lineBytesAt(Sim::now(), block);
-      left = block.size();
+      feed();
+      left = blockSize;
       state.ResumeTiming();
     }
     checkPass(terminalPass());
@@ -93,6 +90,16 @@ void TerminalPassWithByte(benchmark::State& state) {
   state.counters["passes/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+void TerminalPassWithByte(benchmark::State& state) {
+  TempDir dir;
+  startTerminal(dir);
+  // One block of text keeps the receive buffer from running dry; a new block
+  // arrives as the old one is used up.
+  Text block;
+  for (int i = 0; i < 3000; ++i) block += (i % 79 == 78) ? '\n' : static_cast<char>('A' + i % 26);
+  passesOverBlocks(state, dir, block.size(), [&] { Sim::lineBytesAt(Sim::now(), block); });
+}
 BENCHMARK(TerminalPassWithByte);
 
 void TerminalPassWithKey(benchmark::State& state) {
@@ -101,28 +108,10 @@ void TerminalPassWithKey(benchmark::State& state) {
   // Letters that open nothing: each goes to the line. The sent bytes are
   // dropped now and then, as they are kept for the tests.
   const Text block(2000, 'k');
-  int left = 0;
-  int64_t passes = 0;
-  for (auto _ : state) {
-    if (left == 0) {
-      state.PauseTiming();
-      Sim::clearSent();
-      Sim::keysAt(Sim::now(), block);
-      left = static_cast<int>(block.size());
-      state.ResumeTiming();
-    }
-    checkPass(terminalPass());
-    --left;
-    if (++passes % kPassesPerStart == 0) {
-      state.PauseTiming();
-      startTerminal(dir);
-      left = 0;
-      state.ResumeTiming();
-    }
-  }
-  state.SetItemsProcessed(state.iterations());
-  state.counters["passes/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  passesOverBlocks(state, dir, block.size(), [&] {
+    Sim::clearSent();
+    Sim::keysAt(Sim::now(), block);
+  });
 }
 BENCHMARK(TerminalPassWithKey);
 
