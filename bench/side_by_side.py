@@ -173,18 +173,24 @@ def orvane_ready(t):
     return ok and t.wait_for(lambda s: "Echo ON" in s, 10)
 
 
+def rivals():
+    """The other programs that are installed, as (label, argv); {device} is
+    the line. minicom with colours; picocom and cat emulate nothing."""
+    found = []
+    if shutil.which("minicom"):
+        found.append(("minicom", ["minicom", "-o", "-c", "on", "-b", "115200", "-D", "{device}"]))
+    if shutil.which("picocom"):
+        found.append(("picocom", ["picocom", "-q", "-b", "115200", "{device}"]))
+    found.append(("cat", ["sh", "-c", "stty -F \"$0\" raw -echo && exec cat \"$0\"", "{device}"]))
+    return found
+
+
 def contestants(orvanes):
     found = [(label, lambda path=path: Terminal(label, [path], {"ORVANE_COM1": "{device}"},
                                                  orvane_ready), True)
              for label, path in orvanes]
-    if shutil.which("minicom"):
-        found.append(("minicom", lambda: Terminal(
-            "minicom", ["minicom", "-o", "-c", "on", "-b", "115200", "-D", "{device}"]), False))
-    if shutil.which("picocom"):
-        found.append(("picocom", lambda: Terminal(
-            "picocom", ["picocom", "-q", "-b", "115200", "{device}"]), False))
-    found.append(("cat", lambda: Terminal(
-        "cat", ["sh", "-c", "stty -F \"$0\" raw -echo && exec cat \"$0\"", "{device}"]), False))
+    found += [(label, lambda label=label, argv=argv: Terminal(label, argv), False)
+              for label, argv in rivals()]
     return found
 
 
@@ -283,10 +289,13 @@ class DirectPty:
             if not ready:
                 break
             try:
-                got += os.read(self.terminal, 65536)
+                got += self.read_terminal()
             except OSError:
                 break
         return got
+
+    def read_terminal(self):
+        return os.read(self.terminal, 65536)
 
     def holds_line(self):
         try:
@@ -307,7 +316,7 @@ class DirectPty:
                 if self.line in ready:
                     got += os.read(self.line, 4096)
                 if self.terminal in ready:
-                    os.read(self.terminal, 65536)
+                    self.read_terminal()
             except OSError:  # the line is not open yet
                 time.sleep(0.01)
         self.screen_output(0.3)
