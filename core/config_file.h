@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/host_error.h"
 

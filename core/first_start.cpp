@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/dial_directory.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/procedure.h"
 
@@ -66,6 +66,6 @@ Screen firstStart() {
     printNotice(0, 0);
   }
   createDirectoryFile(path);
-  Program::firstStart = true;
+  session.firstStart = true;
   return Screen::DialingDirectory;
 }

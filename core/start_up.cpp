@@ -8,7 +8,7 @@
 #include "core/core_screens.h"
 #include "core/first_start.h"
 #include "core/main_error_trap.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
@@ -36,12 +36,12 @@ void waitForAnyKey() {
 // goes to the trap, and the reading goes on as far as it can.
 bool readConfiguration() {
   try {
-    DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel);
+    DataFile::open(session.configFile(), DataFile::Mode::Read, kConfigChannel);
   } catch (const HostError& error) {
     if (error.number == HostErrorNumber::FileNotFound) return false;
     ErrorTrap::dispatch(error, kProc.name());
   }
-  kProc.call(readConfigRecord, kConfigChannel, Program::config);
+  kProc.call(readConfigRecord, kConfigChannel, session.config);
   kProc.call(DataFile::close, kConfigChannel);
   return true;
 }
@@ -50,9 +50,8 @@ bool readConfiguration() {
 // configuration file (after the dialing directory): the emulator's window,
 // the pages and the soft keys; the line is opened next.
 Screen finishStartUp() {
-  TerminalConfig& config = Program::config;
-  if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;
-  Program::lineParams = lineParamsOf(config);
+  TerminalConfig& config = session.config;
+  if (!session.choices.speed.empty()) config.speed = session.choices.speed;
   DisplayEmulator::setMusicEnabled(config.music);
   kProc.clearTextArea();
   DisplayEmulator::setCursorTracking(0);
@@ -61,7 +60,7 @@ Screen finishStartUp() {
   DisplayEmulator::setWindow(-1, 1, 1, 23, 79);
   // From here on the terminal's lines that scroll away are kept; the status
   // line covers row 1, so a line is gone once it moves there.
-  DisplayEmulator::keepScrolledLines(&Program::scrollback, 1);
+  DisplayEmulator::keepScrolledLines(&session.scrollback, 1);
   kProc.selectPages(0, 0);
   kProc.clearTextArea();
   kProc.call(Console::hideKeyLine);
@@ -70,7 +69,7 @@ Screen finishStartUp() {
   }
   kProc.selectPages(1, 1);
   kProc.clearTextArea();
-  Program::firstStart = false;
+  session.firstStart = false;
   return Screen::OpenLine;
 }
 
@@ -78,12 +77,12 @@ Screen finishStartUp() {
 
 Screen startUp() {
   DisplayEmulator::init();
-  Program::displayMode = "ANSI";
-  Program::echoOn = 1;
+  session.displayMode = "ANSI";
+  session.echoOn = 1;
   ErrorTrap::setHandler(mainErrorTrap);
   float seconds = 0;
   if (kProc.read(seconds, Clock::secondsSinceMidnight))
-    Program::startSeconds = roundedSeconds(seconds);
+    session.startSeconds = roundedSeconds(seconds);
   DisplayEmulator::setCursorTracking(0);
   drawSplashScreen();
   waitForAnyKey();
@@ -94,6 +93,6 @@ Screen startUp() {
 Screen startUpAfterDirectory() {
   // Without a configuration file the terminal starts with the usual modem
   // settings; nothing is saved until the user saves the configuration.
-  Program::config = defaultConfig();
+  session.config = defaultConfig();
   return finishStartUp();
 }

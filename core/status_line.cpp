@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "host/clock.h"
 #include "runtime/console.h"
 #include "runtime/number_format.h"
@@ -49,7 +49,7 @@ bool sameCells(const uint8_t* rows, const std::vector<uint8_t>& kept) {
 bool unchanged(const Text& label, const Text& time, float seconds) {
   const Drawing& d = last;
   return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
-         d.comSpec == Program::comSpec && d.displayMode == Program::displayMode &&
+         d.comSpec == session.comSpec && d.displayMode == session.displayMode &&
          d.page == Console::writtenPage() && d.top == Console::textTop() &&
          d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
 }
@@ -62,8 +62,8 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.reusable = clean && Console::cursorColumn() == 1 && d.endRow < Console::textBottom();
   if (!d.reusable) return;
   d.label = label;
-  d.comSpec = Program::comSpec;
-  d.displayMode = Program::displayMode;
+  d.comSpec = session.comSpec;
+  d.displayMode = session.displayMode;
   d.time = time;
   d.seconds = seconds;
   d.page = Console::writtenPage();
@@ -81,7 +81,7 @@ const Text& echoLabel(int echoOn) {
 }
 
 float elapsedSeconds() {
-  return Clock::secondsSinceMidnight() - static_cast<float>(Program::startSeconds);
+  return Clock::secondsSinceMidnight() - static_cast<float>(session.startSeconds);
 }
 
 void drawStatusLine(const Text& label) {
@@ -102,9 +102,9 @@ void drawStatusLine(const Text& label) {
   clean &= kProc.print(label, false);
   clean &= kProc.moveCursor(1, 10);
   clean &= kProc.print(bar, false);
-  clean &= kProc.print(Program::comSpec, false);
+  clean &= kProc.print(session.comSpec, false);
   clean &= kProc.print(barAfter, false);
-  clean &= kProc.print(Program::displayMode, false);
+  clean &= kProc.print(session.displayMode, false);
   clean &= kProc.print(hints, false);
   clean &= kProc.setColours(14, 1);
   clean &= kProc.print(time, false);

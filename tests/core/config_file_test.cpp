@@ -168,7 +168,7 @@ TEST_P(ConfigStart, BuildsComSpecAndOpensTheLine) {
   const StartCase& c = GetParam();
   normalStart(c.bytes);
   run();
-  EXPECT_EQ(Program::comSpec, c.comSpec);
+  EXPECT_EQ(session.comSpec, c.comSpec);
   if (c.openEvent.empty()) {
     EXPECT_TRUE(Sim::lineEvents().empty());
   } else {
@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigStart, ::testing::ValuesIn(kStartCases),
 TEST_F(ConfigFile, ShortFileLeavesThreeCommasAsLineParams) {
   normalStart("1,\"2400\",\"com1\"\r\n");
   run();
-  EXPECT_EQ(Program::lineParams, ",,,");
-  EXPECT_EQ(Program::config.parity, "");
-  EXPECT_EQ(Program::config.initString, "");
+  EXPECT_EQ(lineParamsOf(session.config), ",,,");
+  EXPECT_EQ(session.config.parity, "");
+  EXPECT_EQ(session.config.initString, "");
 }
 
 TEST_F(ConfigFile, MusicValueGoesToTheEmulatorUnchanged) {
@@ -206,7 +206,7 @@ TEST_F(ConfigFile, MusicValueGoesToTheEmulatorUnchanged) {
 TEST_F(ConfigFile, OverflowingMusicLeavesTheRestUnreadAndStartsAnyway) {
   normalStart("99999,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
   run();
-  EXPECT_EQ(Program::config, TerminalConfig{});
+  EXPECT_EQ(session.config, TerminalConfig{});
   EXPECT_EQ(DisplayEmulator::screen().musicEnabled, 0);
   EXPECT_FALSE(ErrorTrap::busy());
   EXPECT_TRUE(Sim::untrappedReport().empty());

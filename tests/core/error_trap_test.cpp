@@ -44,7 +44,7 @@ TEST_F(ErrorTrapTest, NoticeOverTheSplashScreenInYellowOnBlue) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(cellsAre(0, 9 + i, 25, kNotice[i], 0x1E)) << i;
   // Nothing else changed: compare with the splash screen alone.
   Sim::reset();
-  Program::reset();
+  session.reset();
   writeConfig(CoreTest::kExampleConfig);
   run();
   const std::string alone = pageCells(0);
@@ -124,7 +124,7 @@ TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal)
   ASSERT_TRUE(dir().exists("dial.dir"));
   EXPECT_EQ(dir().read("dial.dir"), "");
   EXPECT_FALSE(dir().exists("qxcfg.dat"));  // nothing saved until the user saves
-  EXPECT_EQ(Program::config, defaultConfig());
+  EXPECT_EQ(session.config, defaultConfig());
   ASSERT_EQ(Sim::lineEvents().size(), 1u);
   EXPECT_EQ(Sim::lineEvents()[0].what, "open com1:2400,N,8,1,RB3072");
   EXPECT_EQ(Sim::lineEvents()[0].at, leave);
@@ -161,7 +161,7 @@ TEST_F(ErrorTrapTest, FirstStartDialsAnEntryAddedInTheDirectory) {
   ASSERT_EQ(Sim::lineEvents().size(), 1u);
   EXPECT_EQ(Sim::lineEvents()[0].at, dial);
   EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\rATDT127.0.0.1:2323\r");
-  EXPECT_TRUE(Program::pendingDial.empty());
+  EXPECT_TRUE(session.pendingDial.empty());
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }
 

@@ -2,6 +2,7 @@
 // pages and the soft keys.
 #include <gtest/gtest.h>
 
+#include "core/config_file.h"
 #include "core_test_support.h"
 #include "emulator/display_emulator.h"
 #include "runtime/console.h"
@@ -107,17 +108,17 @@ TEST_F(StartUp, StartSecondsRoundHalfToEven) {
     Sim::setTimeOfDay(c.timeOfDay);
     normalStart();
     run();
-    EXPECT_EQ(Program::startSeconds, c.expected);
+    EXPECT_EQ(session.startSeconds, c.expected);
   }
 }
 
 TEST_F(StartUp, ProgramWideValues) {
   normalStart();
   run();
-  EXPECT_EQ(Program::displayMode, "ANSI");
-  EXPECT_EQ(Program::echoOn, 1);
-  EXPECT_EQ(Program::lineParams, ",N,8,1");
-  EXPECT_FALSE(Program::firstStart);
+  EXPECT_EQ(session.displayMode, "ANSI");
+  EXPECT_EQ(session.echoOn, 1);
+  EXPECT_EQ(lineParamsOf(session.config), ",N,8,1");
+  EXPECT_FALSE(session.firstStart);
 }
 
 TEST_F(StartUp, BlankPage1IsShownWhileTheLineOpens) {

@@ -35,7 +35,7 @@ class StatusLine : public Scenario {
     run();
     Sim::setIdlePolls(1000000, 0);
     Sim::setTimeOfDay(10 * 3600);  // 10:00:00
-    Program::startSeconds = 10 * 3600 - 5;
+    session.startSeconds = 10 * 3600 - 5;
     drawTwice();
   }
   static void drawTwice() {
@@ -60,9 +60,9 @@ const Change kChanges[] = {
     {"the clock's cells", [] { overwrite(1, 62, "99", 14, 1); }, 1, kStart, "10:00:00 | 5 "},
     {"the echo label", [] {}, 0, " Echo OFF| com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | ",
      "10:00:00 | 5 "},
-    {"the line", [] { Program::comSpec = "com2:9600,N,8,1"; }, 1,
+    {"the line", [] { session.comSpec = "com2:9600,N,8,1"; }, 1,
      " Echo ON | com2:9600,N,8,1 |ANSI| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
-    {"the mode", [] { Program::displayMode = "VT52"; }, 1,
+    {"the mode", [] { session.displayMode = "VT52"; }, 1,
      " Echo ON | com1:2400,N,8,1 |VT52| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
     {"the seconds", [] { Sim::setTimeOfDay(10 * 3600 + 0.5); }, 1, kStart, "10:00:00 | 5.5 "},
     {"the time", [] { Sim::setTimeOfDay(10 * 3600 + 61); }, 1, kStart, "10:01:01 | 66 "},
@@ -71,8 +71,8 @@ const Change kChanges[] = {
 TEST_F(StatusLine, EveryChangeIsDrawnAndEveryOverwriteRepaired) {
   for (const Change& c : kChanges) {
     SCOPED_TRACE(c.what);
-    Program::comSpec = "com1:2400,N,8,1";
-    Program::displayMode = "ANSI";
+    session.comSpec = "com1:2400,N,8,1";
+    session.displayMode = "ANSI";
     Sim::setTimeOfDay(10 * 3600);
     drawTwice();
     c.apply();
@@ -97,7 +97,7 @@ TEST_F(StatusLine, TheCursorAndColoursEndAsADrawingLeavesThem) {
 }
 
 TEST_F(StatusLine, ARowTwoItemIsRepairedToo) {
-  Program::comSpec = "com1:19200,N,8,1.5,RB3072";  // the seconds go on at row 2
+  session.comSpec = "com1:19200,N,8,1.5,RB3072";  // the seconds go on at row 2
   drawTwice();
   EXPECT_TRUE(cellsAre(0, 2, 1, " 5 ", kClockColours));
   overwrite(2, 1, "xxx", 7, 0);

@@ -103,11 +103,11 @@ TEST_F(TerminalLoop, ElapsedSecondsInTheNumberForm) {
       {10.00, 86390, "-86380 "},
   };
   startThenStep();
-  Program::comSpec = "c";  // the number then starts in column 55 and fits on row 1
+  session.comSpec = "c";  // the number then starts in column 55 and fits on row 1
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.shown);
     Sim::setTimeOfDay(c.timeOfDay);
-    Program::startSeconds = c.startSeconds;
+    session.startSeconds = c.startSeconds;
     Console::setColours(7, 0);
     Console::setTextArea(1, 23);
     Console::clearTextArea();
@@ -164,7 +164,7 @@ TEST_F(TerminalLoop, FirstPassRightAfterStartCanBeNegative) {
   Sim::setPortPresent(1, false);
   normalStart();
   run();
-  EXPECT_EQ(Program::startSeconds, 43201);
+  EXPECT_EQ(session.startSeconds, 43201);
   EXPECT_TRUE(cellsAre(0, 1, 59, "12:00:00 |-.3007813 ", kClockColours));
 }
 
