@@ -6,6 +6,12 @@
 
 Session session;
 
+const Text& displayModeText(DisplayMode mode) {
+  static const Text ansi = "ANSI";
+  static const Text vix3 = "VIX3";
+  return mode == DisplayMode::Vix3 ? vix3 : ansi;
+}
+
 const Text& Session::configFile() const {
   static const Text standard = kConfigFileName;
   return choices.configFile.empty() ? standard : choices.configFile;

@@ -27,6 +27,12 @@ struct RunChoices {
   size_t scrollbackLines = 2000;  // lines kept of what scrolled off; 0 keeps none
 };
 
+// What the display-mode switch last ran: the display program (VIX3) or the
+// mode command (ANSI). Start-up begins in Ansi.
+enum class DisplayMode { Ansi, Vix3 };
+// The mode's four letters as the status line shows them.
+const Text& displayModeText(DisplayMode mode);
+
 struct Session {
   // Set before the run; reset() keeps them and starts from them.
   RunChoices choices;
@@ -36,8 +42,10 @@ struct Session {
   // line parameters), kept until it opens the line again: the status line
   // shows it and the hang-up opens the line again with it.
   Text comSpec;
-  Text displayMode;  // "ANSI" or "VIX3"
-  int16_t echoOn = 0;
+  DisplayMode displayMode = DisplayMode::Ansi;
+  // The modem's command echo as the status line shows it; the echo toggle
+  // flips it.
+  bool echoOn = false;
   int32_t startSeconds = 0;
 
   // Start-up found no configuration file and showed the dialing directory in

@@ -52,9 +52,9 @@ bool readConfiguration() {
 Screen finishStartUp() {
   TerminalConfig& config = session.config;
   if (!session.choices.speed.empty()) config.speed = session.choices.speed;
-  DisplayEmulator::setMusicEnabled(config.music);
+  DisplayEmulator::setMusicEnabled(config.music != 0);
   kProc.clearTextArea();
-  DisplayEmulator::setCursorTracking(0);
+  DisplayEmulator::setCursorTracking(false);
   // This window is refused on a 25-row screen; the call still homes the
   // emulator's cursors and takes up the displayed page's start.
   DisplayEmulator::setWindow(-1, 1, 1, 23, 79);
@@ -77,13 +77,13 @@ Screen finishStartUp() {
 
 Screen startUp() {
   DisplayEmulator::init();
-  session.displayMode = "ANSI";
-  session.echoOn = 1;
+  session.displayMode = DisplayMode::Ansi;
+  session.echoOn = true;
   ErrorTrap::setHandler(mainErrorTrap);
   float seconds = 0;
   if (kProc.read(seconds, Clock::secondsSinceMidnight))
     session.startSeconds = roundedSeconds(seconds);
-  DisplayEmulator::setCursorTracking(0);
+  DisplayEmulator::setCursorTracking(false);
   drawSplashScreen();
   waitForAnyKey();
   if (!readConfiguration()) return firstStart();

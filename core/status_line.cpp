@@ -22,7 +22,8 @@ constexpr size_t kRowBytes = 80 * 2;  // a whole number of words
 // store the same cells, so only the drawing's end state is set again.
 struct Drawing {
   bool reusable = false;
-  Text label, comSpec, displayMode, time;
+  Text label, comSpec, time;
+  DisplayMode displayMode = DisplayMode::Ansi;
   float seconds = 0.0f;
   int page = 0, top = 0, bottom = 0;
   int endRow = 0;              // the cursor's row after the line end (column 1)
@@ -74,10 +75,10 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
 }
 }  // namespace
 
-const Text& echoLabel(int echoOn) {
+const Text& echoLabel(bool echoOn) {
   static const Text on = " Echo ON  ";
   static const Text off = " Echo OFF";
-  return echoOn != 0 ? on : off;
+  return echoOn ? on : off;
 }
 
 float elapsedSeconds() {
@@ -104,7 +105,7 @@ void drawStatusLine(const Text& label) {
   clean &= kProc.print(bar, false);
   clean &= kProc.print(session.comSpec, false);
   clean &= kProc.print(barAfter, false);
-  clean &= kProc.print(session.displayMode, false);
+  clean &= kProc.print(displayModeText(session.displayMode), false);
   clean &= kProc.print(hints, false);
   clean &= kProc.setColours(14, 1);
   clean &= kProc.print(time, false);

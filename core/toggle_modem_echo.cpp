@@ -10,12 +10,7 @@ constexpr Procedure kProc{"toggleModemEcho"};
 }
 
 Screen toggleModemEcho() {
-  if (session.echoOn == 1) {
-    session.echoOn = 0;
-    kProc.send("ATE0\r", true);
-  } else if (session.echoOn == 0) {
-    session.echoOn = 1;
-    kProc.send("ATE1\r", true);
-  }
+  session.echoOn = !session.echoOn;
+  kProc.send(session.echoOn ? "ATE1\r" : "ATE0\r", true);
   return Screen::TerminalLoop;
 }

@@ -50,8 +50,8 @@ struct Screen : View {
   uint32_t cursorCell = 0;
   bool monochrome = false;
   uint16_t crtcIndexPort = 0x3D4;
-  int16_t cursorTracking = -1;
-  int16_t musicEnabled = -1;
+  bool cursorTracking = true;  // the hardware cursor follows the emulator's
+  bool musicEnabled = true;    // collected tunes are played
 };
 
 // The one emulator of the program, to be read only; the operations below
@@ -64,8 +64,8 @@ void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t b
 void placeCursor();
 void clearWindow();
 void scrollUp();
-void setCursorTracking(int16_t flag);
-void setMusicEnabled(int16_t value);
+void setCursorTracking(bool on);
+void setMusicEnabled(bool on);
 // Faithful mode (false, the default) shows what follows an ESC it does not
 // understand as text. Quiet mode (true) reads a whole control sequence: ESC [,
 // parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and a final byte

@@ -85,8 +85,8 @@ void init() {
   Screen& s = theScreen;
   s.attribute = 7;
   detail::resetParser();
-  s.musicEnabled = -1;
-  s.cursorTracking = -1;
+  s.musicEnabled = true;
+  s.cursorTracking = true;
   static constexpr uint8_t kColourMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   std::copy(std::begin(kColourMap), std::end(kColourMap), s.colourMap);
   // The host hands out the memory of the current mode: the monochrome area in
@@ -151,9 +151,9 @@ void scrollUp() {
   detail::videoBase = Video::memory();
 }
 
-void setCursorTracking(int16_t flag) { theScreen.cursorTracking = flag ? -1 : 0; }
+void setCursorTracking(bool on) { theScreen.cursorTracking = on; }
 
-void setMusicEnabled(int16_t value) { theScreen.musicEnabled = value; }
+void setMusicEnabled(bool on) { theScreen.musicEnabled = on; }
 
 void keepScrolledLines(Scrollback* ring, int16_t coveredRows) {
   detail::keptLines = ring;

@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 0x04) Sim::setMonochrome(true);
   ErrorTrap::setHandler(dropError);
   DisplayEmulator::init();
-  DisplayEmulator::setMusicEnabled(flags & 0x01 ? 1 : 0);
-  DisplayEmulator::setCursorTracking(flags & 0x02 ? 1 : 0);
+  DisplayEmulator::setMusicEnabled((flags & 0x01) != 0);
+  DisplayEmulator::setCursorTracking((flags & 0x02) != 0);
   const bool quiet = setup[1] & 0x80;
   DisplayEmulator::setQuietMode(quiet);
   static Scrollback ring;

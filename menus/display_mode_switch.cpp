@@ -13,12 +13,12 @@ constexpr Procedure kProc{"switchDisplayMode"};
 
 Screen switchDisplayMode() {
   kProc.setColours(0, 0);
-  if (session.displayMode == "ANSI") {
+  if (session.displayMode == DisplayMode::Ansi) {
     kProc.call(Host::runCommand, std::vector<Text>{"vix3com.com"}, std::vector<Text>{});
-    session.displayMode = "VIX3";
+    session.displayMode = DisplayMode::Vix3;
   } else {
     kProc.call(Host::runCommand, std::vector<Text>{"MODE", "CO80"}, std::vector<Text>{});
-    session.displayMode = "ANSI";
+    session.displayMode = DisplayMode::Ansi;
   }
   kProc.clearTextArea();
   return Screen::TerminalLoop;

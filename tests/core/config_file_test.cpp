@@ -199,7 +199,7 @@ TEST_F(ConfigFile, MusicValueGoesToTheEmulatorUnchanged) {
     Sim::reset();
     normalStart(std::to_string(music) + ",\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
     run();
-    EXPECT_EQ(DisplayEmulator::screen().musicEnabled, music);
+    EXPECT_EQ(DisplayEmulator::screen().musicEnabled, music != 0);
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(ConfigFile, OverflowingMusicLeavesTheRestUnreadAndStartsAnyway) {
   normalStart("99999,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
   run();
   EXPECT_EQ(session.config, TerminalConfig{});
-  EXPECT_EQ(DisplayEmulator::screen().musicEnabled, 0);
+  EXPECT_FALSE(DisplayEmulator::screen().musicEnabled);
   EXPECT_FALSE(ErrorTrap::busy());
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }

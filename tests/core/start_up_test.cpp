@@ -52,7 +52,7 @@ TEST_F(StartUp, SplashScreenFrameAndTexts) {
   // The last line feed left the emulator's cursor on row 25, column 1.
   EXPECT_EQ(DisplayEmulator::screen().cursorRow, 25);
   EXPECT_EQ(DisplayEmulator::screen().cursorCol, 1);
-  EXPECT_EQ(DisplayEmulator::screen().cursorTracking, 0);
+  EXPECT_EQ(DisplayEmulator::screen().cursorTracking, false);
   // Only the emulator's own initialisation placed the hardware cursor.
   EXPECT_EQ(Sim::portWrites().size(), 4u);
 }
@@ -115,8 +115,8 @@ TEST_F(StartUp, StartSecondsRoundHalfToEven) {
 TEST_F(StartUp, ProgramWideValues) {
   normalStart();
   run();
-  EXPECT_EQ(session.displayMode, "ANSI");
-  EXPECT_EQ(session.echoOn, 1);
+  EXPECT_EQ(displayModeText(session.displayMode), "ANSI");
+  EXPECT_TRUE(session.echoOn);
   EXPECT_EQ(lineParamsOf(session.config), ",N,8,1");
   EXPECT_FALSE(session.firstStart);
 }
@@ -157,7 +157,7 @@ TEST_F(StartUp, SplashIsWipedAndTheWindowIsTheWholeScreen) {
   EXPECT_EQ(e.winBottom, 25);
   EXPECT_EQ(e.cursorRow, 1);
   EXPECT_EQ(e.cursorCol, 1);
-  EXPECT_EQ(e.cursorTracking, 0);
+  EXPECT_EQ(e.cursorTracking, false);
 }
 
 }  // namespace

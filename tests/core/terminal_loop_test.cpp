@@ -66,10 +66,10 @@ TEST_F(TerminalLoop, ShorterTextLeavesTheTailOfTheLongerOne) {
 
 TEST_F(TerminalLoop, EchoOffLabel) {
   startThenStep();
-  drawStatusLine(echoLabel(0));
+  drawStatusLine(echoLabel(false));
   EXPECT_TRUE(cellsAre(0, 1, 1, " Echo OFF| com1:2400,N,8,1 |ANSI|", kStatusColours));
-  EXPECT_EQ(echoLabel(1), " Echo ON  ");
-  EXPECT_EQ(echoLabel(0), " Echo OFF");
+  EXPECT_EQ(echoLabel(true), " Echo ON  ");
+  EXPECT_EQ(echoLabel(false), " Echo OFF");
 }
 
 TEST_F(TerminalLoop, LongItemGoesOnAtRow2) {
@@ -111,7 +111,7 @@ TEST_F(TerminalLoop, ElapsedSecondsInTheNumberForm) {
     Console::setColours(7, 0);
     Console::setTextArea(1, 23);
     Console::clearTextArea();
-    drawStatusLine(echoLabel(1));
+    drawStatusLine(echoLabel(true));
     EXPECT_TRUE(cellsAre(0, 1, 55, c.shown, kClockColours));
     EXPECT_EQ(Sim::charAt(0, 1, 55 + static_cast<int>(std::string(c.shown).size())), ' ');
   }

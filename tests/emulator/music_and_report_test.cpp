@@ -60,8 +60,8 @@ TEST_F(MusicTest, ParametersBeforeTheIntroducerAreIgnored) {
 }
 
 TEST_F(MusicTest, DisabledMusicIsSwallowedSilently) {
-  DisplayEmulator::setMusicEnabled(0);
-  EXPECT_EQ(emu().musicEnabled, 0);
+  DisplayEmulator::setMusicEnabled(false);
+  EXPECT_FALSE(emu().musicEnabled);
   const auto before = memory();
   feed("\x1b[MFT120CDE\x0e");
   EXPECT_TRUE(tunes().empty());
@@ -69,9 +69,9 @@ TEST_F(MusicTest, DisabledMusicIsSwallowedSilently) {
   expectIdle();
 }
 
-TEST_F(MusicTest, EnabledFlagIsStoredUnchanged) {
-  DisplayEmulator::setMusicEnabled(5);
-  EXPECT_EQ(emu().musicEnabled, 5);
+TEST_F(MusicTest, EnabledMusicPlaysTheTune) {
+  DisplayEmulator::setMusicEnabled(true);
+  EXPECT_TRUE(emu().musicEnabled);
   feed("\x1b[MFC\x0e");
   EXPECT_EQ(tunes().size(), 1u);
 }

@@ -26,11 +26,11 @@ TEST_F(Commands, EchoToggleTwiceSendsATE0ThenATE1AndRelabels) {
     run();
     if (twice) {
       EXPECT_EQ(sentSince(kKey), byteText(251) + "ATE0\r\r" + "a" + byteText(251) + "ATE1\r\r");
-      EXPECT_EQ(session.echoOn, 1);
+      EXPECT_TRUE(session.echoOn);
       EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |"));
     } else {
       EXPECT_EQ(sentSince(kKey), byteText(251) + "ATE0\r\r" + "a");
-      EXPECT_EQ(session.echoOn, 0);
+      EXPECT_FALSE(session.echoOn);
       EXPECT_TRUE(cellsAre(0, 1, 1, " Echo OFF| com1:2400,N,8,1 |"));
     }
   }
@@ -61,7 +61,7 @@ TEST_F(Commands, HangUpReopensWithTheSmallReceiveBufferAndSendsNothingElse) {
   EXPECT_EQ(events[2].what, "open com1:2400,N,8,1");
   EXPECT_EQ(events[1].at, kKey + Sim::ticks(36) + Sim::ticks(18));
   EXPECT_EQ(Sim::receiveBufferCapacity(), 512u);
-  EXPECT_EQ(session.echoOn, 1);
+  EXPECT_TRUE(session.echoOn);
 }
 
 TEST_F(Commands, HangUpMessageInYellowOnBlueDuringThePauses) {
