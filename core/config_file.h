@@ -3,12 +3,12 @@
 #pragma once
 #include <vector>
 
+#include "core/data_channels.h"
 #include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/host_error.h"
 
 inline constexpr const char* kConfigFileName = "qxcfg.dat";
-inline constexpr int kConfigChannel = 3;
 
 // The settings a first start runs with when there is no configuration file.
 TerminalConfig defaultConfig();

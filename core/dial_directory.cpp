@@ -260,9 +260,9 @@ DialSaved changeDialDirectory(const Text& path, const DialChange& change) {
       saved.now = dialDirectoryOf(file.bytes);
       return false;
     }
-    DataFile::open(temporary, DataFile::Mode::Write, kDialDirectoryChannel);
-    DataFile::closingAfter(kDialDirectoryChannel, [&] {
-      DataFile::writeBytes(kDialDirectoryChannel, saved.result.bytes);
+    DataFile::open(temporary, DataFile::Mode::Write, DataChannel::DialDirectory);
+    DataFile::closingAfter(DataChannel::DialDirectory, [&] {
+      DataFile::writeBytes(DataChannel::DialDirectory, saved.result.bytes);
     });
     saved.now = dialDirectoryOf(saved.result.bytes);
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_channels.h"
 #include "runtime/text.h"
 
 struct DialEntry {
@@ -16,7 +17,6 @@ struct DialEntry {
 };
 
 inline constexpr const char* kDialDirectoryName = "dial.dir";
-inline constexpr int kDialDirectoryChannel = 6;
 inline constexpr size_t kDialNameLength = 24;
 inline constexpr size_t kDialNumberLength = 60;
 inline constexpr size_t kDialCommentsLength = 40;

@@ -86,6 +86,3 @@ struct Session {
 
 // The one session of this run.
 extern Session session;
-
-// The soft-key character of F1..F8 (F1 254 ... F8 247).
-constexpr unsigned char softKeyChar(int n) { return static_cast<unsigned char>(255 - n); }

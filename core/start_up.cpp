@@ -36,13 +36,13 @@ void waitForAnyKey() {
 // goes to the trap, and the reading goes on as far as it can.
 bool readConfiguration() {
   try {
-    DataFile::open(session.configFile(), DataFile::Mode::Read, kConfigChannel);
+    DataFile::open(session.configFile(), DataFile::Mode::Read, DataChannel::Config);
   } catch (const HostError& error) {
     if (error.number == HostErrorNumber::FileNotFound) return false;
     ErrorTrap::dispatch(error, kProc.name());
   }
-  kProc.call(readConfigRecord, kConfigChannel, session.config);
-  kProc.call(DataFile::close, kConfigChannel);
+  kProc.call(readConfigRecord, DataChannel::Config, session.config);
+  kProc.call(DataFile::close, DataChannel::Config);
   return true;
 }
 
@@ -65,7 +65,7 @@ Screen finishStartUp() {
   kProc.clearTextArea();
   kProc.call(Console::hideKeyLine);
   for (int key = 1; key <= 8; ++key) {
-    kProc.call(Console::setSoftKey, key, Text(1, static_cast<char>(softKeyChar(key))));
+    kProc.call(Console::setSoftKey, key, Text(ScreenKeys::fKey(key)));
   }
   kProc.selectPages(1, 1);
   kProc.clearTextArea();

@@ -84,8 +84,8 @@ TEST_P(ConfigRead, ReadsTheRecord) {
   EXPECT_EQ(error, c.error);
   EXPECT_EQ(config, c.expected);
   // The file is closed whatever happened: the channel can be opened again.
-  EXPECT_NO_THROW(DataFile::open(kConfigFileName, DataFile::Mode::Read, kConfigChannel));
-  DataFile::close(kConfigChannel);
+  EXPECT_NO_THROW(DataFile::open(kConfigFileName, DataFile::Mode::Read, DataChannel::Config));
+  DataFile::close(DataChannel::Config);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigRead, ::testing::ValuesIn(kReadCases), [](const auto& info) {
