@@ -88,8 +88,8 @@ TEST_F(ErrorTrapTest, DirectoryFileThatCannotBeCreatedIsDropped) {
   EXPECT_TRUE(Sim::untrappedReport().empty());
   EXPECT_FALSE(ErrorTrap::busy());
   // The channel is free for the next use.
-  EXPECT_NO_THROW(DataFile::open("other.dat", DataFile::Mode::Write, 6));
-  DataFile::close(6);
+  EXPECT_NO_THROW(DataFile::open("other.dat", DataFile::Mode::Write, DataChannel::DialDirectory));
+  DataFile::close(DataChannel::DialDirectory);
 }
 
 TEST_F(ErrorTrapTest, OtherErrorsAreDroppedOneAfterAnother) {

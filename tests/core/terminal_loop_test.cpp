@@ -291,7 +291,7 @@ TEST_F(TerminalLoop, F7EndsTheProgramWithStatus0) {
 
 TEST_F(TerminalLoop, ReceiveErrorIsDroppedAndTheByteWaits) {
   normalStart();
-  Sim::lineErrorAt(at(3), 57);
+  Sim::lineErrorAt(at(3), HostErrorNumber::DeviceIoError);
   Sim::lineBytesAt(at(3), "\n\nX");
   run();
   EXPECT_TRUE(cellsAre(0, 3, 1, "X"));

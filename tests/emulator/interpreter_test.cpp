@@ -284,7 +284,7 @@ TEST_F(EmulatorTest, PutStringMovesTheConsoleCursorBeforeEveryByte) {
   EXPECT_EQ(text(1, 1, 4), "abcd");
 }
 
-// A console that refuses the move (row 1 outside its text area) raises 5;
+// A console that refuses the move (row 1 outside its text area) raises IllegalFunctionCall;
 // the trap drops it and the byte is still drawn.
 TEST_F(EmulatorTest, RefusedConsoleMoveGoesToTheTrap) {
   static int trapped;

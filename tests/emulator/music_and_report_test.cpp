@@ -125,19 +125,19 @@ TEST_F(MusicTest, TrapStaysInForceAfterATune) {
   feed("\x1b[MFCDE\x0e");
   ASSERT_EQ(tunes().size(), 1u);
   EXPECT_TRUE(ErrorTrap::handlerSet());
-  feed("\x1b[6n");  // no line open: the send raises 52
+  feed("\x1b[6n");  // no line open: the send raises BadFileNumber
   EXPECT_EQ(trapped, 1);
-  EXPECT_EQ(trappedNumber, 52);
+  EXPECT_EQ(trappedNumber, HostErrorNumber::BadFileNumber);
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }
 
 TEST_F(MusicTest, RejectedTuneEndsOnlyTheTune) {
-  Sim::failNextTune(5);
+  Sim::failNextTune(HostErrorNumber::IllegalFunctionCall);
   feed(
       "\x1b[MFCDQ\x0e"
       "ok");
   EXPECT_EQ(trapped, 1);
-  EXPECT_EQ(trappedNumber, 5);
+  EXPECT_EQ(trappedNumber, HostErrorNumber::IllegalFunctionCall);
   EXPECT_FALSE(ErrorTrap::busy());
   EXPECT_TRUE(ErrorTrap::handlerSet());
   expectIdle();

@@ -148,7 +148,7 @@ TEST_F(Commands, DosShellOnPage2LeavesTheTerminalAsItWas) {
 TEST_F(Commands, DosShellThatCannotStartReturnsAtOnce) {
   normalStart();
   Sim::functionKeyAt(kKey, 8);
-  Sim::failNextCommand(7);
+  Sim::failNextCommand(HostErrorNumber::OutOfMemory);
   run();
   EXPECT_EQ(Sim::shellsRun(), 0);
   EXPECT_TRUE(Sim::untrappedReport().empty());

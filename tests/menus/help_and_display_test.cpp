@@ -133,7 +133,7 @@ TEST_F(DisplayMode, F6TwiceRunsTheProgramThenTheModeCommand) {
 TEST_F(DisplayMode, ModeFlipsWhenTheInterpreterCannotStart) {
   normalStart();
   Sim::functionKeyAt(kKey, 6);
-  Sim::failNextCommand(7);
+  Sim::failNextCommand(HostErrorNumber::OutOfMemory);
   Sim::keysAt(kKey + Sim::kSecond, "z");
   run();
   EXPECT_TRUE(Sim::commands().empty());
