@@ -95,7 +95,10 @@ TEST_F(ErrorTrapTest, DirectoryFileThatCannotBeCreatedIsDropped) {
 TEST_F(ErrorTrapTest, OtherErrorsAreDroppedOneAfterAnother) {
   ErrorTrap::setHandler(mainErrorTrap);
   const std::string before = pageCells(0);
-  for (int number : {5, 24, 52, 57, 62, 64, 68, 69, 70, 76}) {
+  using namespace HostErrorNumber;
+  for (int number :
+       {IllegalFunctionCall, DeviceTimeout, BadFileNumber, DeviceIoError, InputPastEnd, BadFileName,
+        DeviceUnavailable, CommBufferOverflow, PermissionDenied, PathNotFound}) {
     fail(number);
     EXPECT_FALSE(ErrorTrap::busy()) << number;
   }
