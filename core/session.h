@@ -46,7 +46,7 @@ struct Session {
   // The modem's command echo as the status line shows it; the echo toggle
   // flips it.
   bool echoOn = false;
-  int32_t startSeconds = 0;
+  int32_t startSeconds = 0;  // the time of day at start-up, in whole seconds
 
   // Start-up found no configuration file and showed the dialing directory in
   // place of the terminal; the directory goes back to start-up's remaining
