@@ -57,7 +57,7 @@ Screen finishStartUp() {
   DisplayEmulator::setCursorTracking(false);
   // This window is refused on a 25-row screen; the call still homes the
   // emulator's cursors and takes up the displayed page's start.
-  DisplayEmulator::setWindow(-1, 1, 1, 23, 79);
+  DisplayEmulator::setWindow(DisplayEmulator::kShownPage, 1, 1, 23, 79);
   // From here on the terminal's lines that scroll away are kept; the status
   // line covers row 1, so a line is gone once it moves there.
   DisplayEmulator::keepScrolledLines(&session.scrollback, 1);

@@ -60,6 +60,10 @@ const View& view();
 const Screen& screen();
 
 void init();
+// setWindow's page for the page the console shows, and its left column for
+// the whole of the page (top, right and bottom are then not looked at).
+inline constexpr int16_t kShownPage = -1;
+inline constexpr int16_t kWholePage = -1;
 void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
 void placeCursor();
 void clearWindow();

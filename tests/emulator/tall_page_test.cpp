@@ -50,7 +50,7 @@ std::vector<uint8_t> draw(const Case& c, int spareRows) {
   configurePage(spareRows);
   DisplayEmulator::init();
   DisplayEmulator::setCursorTracking(false);
-  if (c.inWindow) DisplayEmulator::setWindow(-1, 5, 2, 60, 6);
+  if (c.inWindow) DisplayEmulator::setWindow(DisplayEmulator::kShownPage, 5, 2, 60, 6);
   DisplayEmulator::putString(c.bytes);
   const uint8_t* page = Video::memory();
   return {page, page + Video::pageSize()};
