@@ -48,7 +48,7 @@ void play(const Music::Note& note, const Output& output);
 // faulty tune plays the part before the fault, then raises IllegalFunctionCall.
 void playTune(const Text& tune, const Output& output);
 // A foreground tone; `ticks` of 1/18.2 s. Hertz 37-32767 and ticks 0-65535,
-// else HostError 5. Zero ticks sound nothing.
+// else IllegalFunctionCall. Zero ticks sound nothing.
 void tone(double hertz, double ticks, const Output& output);
 // 800 Hz for a quarter second, in the foreground.
 void beep(const Output& output);
