@@ -1,4 +1,4 @@
-// Start-up: the emulator, the program-wide values, the error trap, the
+// Start-up: the emulator, the session's values, the error trap, the
 // splash screen, the configuration file, the console pages and the soft
 // keys; it ends in openLine, or, without a configuration file, in the
 // dialing directory first.
