@@ -23,7 +23,7 @@ namespace {
 }
 
 void applyInvocation(const Invocation& run) {
-  Program::runChoices = run.choices;
+  session.choices = run.choices;
   DisplayEmulator::setQuietMode(run.quietAnsi);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "options/option_table.h"
 
 // What the command line asks of this run.

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "core/core_screens.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/sim/sim.h"
 #include "menus/screen_table.h"
 
@@ -22,7 +22,7 @@ namespace {
 // line opening.
 void startTerminal(TempDir& dir) {
   Sim::reset();
-  Program::reset();
+  session.reset();
   useScreens(programScreens());
   dir.write("qxcfg.dat", "1,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
   Sim::keysAt(0, " ");

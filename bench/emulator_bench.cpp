@@ -47,8 +47,8 @@ void startEmulator() {
   Sim::reset();
   ErrorTrap::setHandler(dropError);
   DisplayEmulator::init();
-  DisplayEmulator::setCursorTracking(0);
-  DisplayEmulator::setMusicEnabled(0);
+  DisplayEmulator::setCursorTracking(false);
+  DisplayEmulator::setMusicEnabled(false);
 }
 
 void BM_EmulatorPutChar(benchmark::State& state) {

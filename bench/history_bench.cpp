@@ -23,7 +23,7 @@ Scrollback ring;
 void startEmulator(bool keep) {
   Sim::reset();
   DisplayEmulator::init();
-  DisplayEmulator::setCursorTracking(0);
+  DisplayEmulator::setCursorTracking(false);
   ring.setCapacity(2000);
   DisplayEmulator::keepScrolledLines(keep ? &ring : nullptr, 1);
   DisplayEmulator::putString("\x1b[25;1H");  // every line feed from here scrolls

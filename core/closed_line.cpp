@@ -1,20 +1,20 @@
 #include "core/closed_line.h"
 
-#include "core/program.h"
+#include "core/session.h"
 #include "host/serial_line.h"
 #include "runtime/procedure.h"
 
 void openSerialLine(const Procedure& procedure, const Text& deviceText) {
-  Program::lineFailure = procedure.callError(SerialLine::open, deviceText);
-  if (Program::lineFailure != 0) return;
-  Program::lineNoticeShown = false;
-  Program::sendNoticeShown = false;
+  session.lineFailure = procedure.callError(SerialLine::open, deviceText);
+  if (session.lineFailure != 0) return;
+  session.lineNoticeShown = false;
+  session.sendNoticeShown = false;
 }
 
 Text closedLineNotice() {
   // No failed open: the line was open and went away (the device vanished).
   const int number =
-      Program::lineFailure != 0 ? Program::lineFailure : HostErrorNumber::DeviceIoError;
+      session.lineFailure != 0 ? session.lineFailure : HostErrorNumber::DeviceIoError;
   const char* reason = hostErrorText(number);
-  return Program::comSpec + ": " + reason;
+  return session.comSpec + ": " + reason;
 }

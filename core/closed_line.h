@@ -6,7 +6,7 @@
 #include "runtime/text.h"
 
 // SerialLine::open as one step of `procedure`; a failure goes to the error
-// trap as usual and is remembered in Program::lineFailure for the notice (a
+// trap as usual and is remembered in session.lineFailure for the notice (a
 // successful open clears it). Whoever reopens the line uses this.
 void openSerialLine(const Procedure& procedure, const Text& deviceText);
 

@@ -42,13 +42,15 @@ void writeConfigRecord(int channel, const TerminalConfig& config) {
 }
 
 void readConfigFile(const Text& name, TerminalConfig& config) {
-  DataFile::open(name, DataFile::Mode::Read, kConfigChannel);
-  DataFile::closingAfter(kConfigChannel, [&] { readConfigRecord(kConfigChannel, config); });
+  DataFile::open(name, DataFile::Mode::Read, DataChannel::Config);
+  DataFile::closingAfter(DataChannel::Config,
+                         [&] { readConfigRecord(DataChannel::Config, config); });
 }
 
 void writeConfigFile(const Text& name, const TerminalConfig& config) {
-  DataFile::open(name, DataFile::Mode::Write, kConfigChannel);
-  DataFile::closingAfter(kConfigChannel, [&] { writeConfigRecord(kConfigChannel, config); });
+  DataFile::open(name, DataFile::Mode::Write, DataChannel::Config);
+  DataFile::closingAfter(DataChannel::Config,
+                         [&] { writeConfigRecord(DataChannel::Config, config); });
 }
 
 void saveConfigFile(const Text& name, const TerminalConfig& config) {

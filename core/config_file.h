@@ -3,12 +3,12 @@
 #pragma once
 #include <vector>
 
-#include "core/program.h"
+#include "core/data_channels.h"
+#include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/host_error.h"
 
 inline constexpr const char* kConfigFileName = "qxcfg.dat";
-inline constexpr int kConfigChannel = 3;
 
 // The settings a first start runs with when there is no configuration file.
 TerminalConfig defaultConfig();
@@ -18,7 +18,7 @@ TerminalConfig defaultConfig();
 Text lineParamsOf(const TerminalConfig& config);
 
 // Reads the eight fields in file order from an open channel. Each field is
-// stored as soon as it is read, so when an item fails (62 at the end of the
+// stored as soon as it is read, so when an item fails (InputPastEnd at the end of the
 // file, 6 for a music value out of range) the fields read before it hold
 // their new values and the rest keep theirs; the error is raised.
 void readConfigRecord(int channel, TerminalConfig& config);
@@ -34,5 +34,5 @@ void writeConfigFile(const Text& name, const TerminalConfig& config);
 // first and takes its place only when it was written whole, so a failed
 // save leaves the old file as it was. A symbolic link stays and the file it
 // names is replaced; the new file has the old one's permissions and owner.
-// What is not a regular file is left alone (54). Errors are raised.
+// What is not a regular file is left alone (BadFileMode). Errors are raised.
 void saveConfigFile(const Text& name, const TerminalConfig& config);

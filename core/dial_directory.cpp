@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/data_items.h"
 #include "runtime/file_names.h"
@@ -135,7 +135,7 @@ Text dialDirectoryPathBeside(const Text& configFile) {
   return folderPart(configFile) + kDialDirectoryName;
 }
 
-Text dialDirectoryPath() { return dialDirectoryPathBeside(Program::configFile); }
+Text dialDirectoryPath() { return dialDirectoryPathBeside(session.configFile()); }
 
 std::string_view withoutOuterBlanks(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
@@ -260,9 +260,9 @@ DialSaved changeDialDirectory(const Text& path, const DialChange& change) {
       saved.now = dialDirectoryOf(file.bytes);
       return false;
     }
-    DataFile::open(temporary, DataFile::Mode::Write, kDialDirectoryChannel);
-    DataFile::closingAfter(kDialDirectoryChannel, [&] {
-      DataFile::writeBytes(kDialDirectoryChannel, saved.result.bytes);
+    DataFile::open(temporary, DataFile::Mode::Write, DataChannel::DialDirectory);
+    DataFile::closingAfter(DataChannel::DialDirectory, [&] {
+      DataFile::writeBytes(DataChannel::DialDirectory, saved.result.bytes);
     });
     saved.now = dialDirectoryOf(saved.result.bytes);
     return true;

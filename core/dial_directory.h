@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_channels.h"
 #include "runtime/text.h"
 
 struct DialEntry {
@@ -16,7 +17,6 @@ struct DialEntry {
 };
 
 inline constexpr const char* kDialDirectoryName = "dial.dir";
-inline constexpr int kDialDirectoryChannel = 6;
 inline constexpr size_t kDialNameLength = 24;
 inline constexpr size_t kDialNumberLength = 60;
 inline constexpr size_t kDialCommentsLength = 40;
@@ -68,7 +68,7 @@ DialDirectory dialDirectoryOf(std::string_view bytes, bool cut = false);
 
 // Reads the file (at most kDialDirectoryLimit bytes). A missing file is an
 // empty directory; any other failure to read raises HostError, and so does a
-// file that is not a regular one (54).
+// file that is not a regular one (BadFileMode).
 DialDirectory readDialDirectory(const Text& path);
 
 // The line an entry is written as, CR LF included.
@@ -104,7 +104,7 @@ struct DialSaved {
 };
 // Applies the change to the file as it is now, under the file's lock, and
 // replaces it whole when the change applies. A file that cannot be read, or
-// one longer than kDialDirectoryLimit (7 "Out of memory"), is left as it is
+// one longer than kDialDirectoryLimit (OutOfMemory), is left as it is
 // and HostError raised; so is a failed write, which leaves the old file.
 DialSaved changeDialDirectory(const Text& path, const DialChange& change);
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "core/program.h"
 #include "core/screens.h"
+#include "core/session.h"
 #include "runtime/error_trap.h"
 
 namespace {
@@ -71,7 +71,7 @@ void setScreenObserver(ScreenObserver newObserver) { observer = newObserver; }
 
 int runProgram(ScreenTable screens) {
   useScreens(screens);
-  Program::reset();
+  session.reset();
   Screen next = Screen::StartUp;
   try {
     for (;;) next = runScreen(next);

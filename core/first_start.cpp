@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/dial_directory.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/procedure.h"
 
@@ -37,12 +37,12 @@ void printNotice(int foreground, int background) {
 void createDirectoryFile(const Text& path) {
   // Only "not found" means there is none to keep; the file is then created.
   try {
-    DataFile::open(path, DataFile::Mode::Read, kDialDirectoryChannel);
+    DataFile::open(path, DataFile::Mode::Read, DataChannel::DialDirectory);
   } catch (const HostError& error) {
     if (error.number != HostErrorNumber::FileNotFound) return;
-    kProc.call(DataFile::open, path, DataFile::Mode::Write, kDialDirectoryChannel);
+    kProc.call(DataFile::open, path, DataFile::Mode::Write, DataChannel::DialDirectory);
   }
-  kProc.call(DataFile::close, kDialDirectoryChannel);
+  kProc.call(DataFile::close, DataChannel::DialDirectory);
 }
 
 // A file that cannot be read counts as empty.
@@ -66,6 +66,6 @@ Screen firstStart() {
     printNotice(0, 0);
   }
   createDirectoryFile(path);
-  Program::firstStart = true;
+  session.firstStart = true;
   return Screen::DialingDirectory;
 }

@@ -5,7 +5,7 @@
 
 // The "Directory Empty!!!" notice over the splash screen when the directory
 // has no entries, an empty "dial.dir" when there is none, and
-// Program::firstStart set; returns the dialing-directory screen, which goes
+// session.firstStart set; returns the dialing-directory screen, which goes
 // back to start-up's remaining steps (the line opened with the usual
 // settings) when it is left.
 Screen firstStart();

@@ -3,7 +3,7 @@
 // the 512-byte receive buffer; the terminal's text is wiped.
 #include "core/closed_line.h"
 #include "core/core_screens.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/clock.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
@@ -23,7 +23,7 @@ Screen hangUp() {
   kProc.pause(1);
   kProc.send("ATH\r", true);
   kProc.call(SerialLine::close);
-  openSerialLine(kProc, Program::comSpec);
+  openSerialLine(kProc, session.comSpec);
   kProc.moveCursor(kMessageRow, kMessageColumn);
   kProc.setColours(0, 0, 4);
   kProc.print(Text(18, ' '), true);

@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "core/closed_line.h"
+#include "core/config_file.h"
 #include "core/core_screens.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/clock.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
@@ -31,7 +32,7 @@ void emptyReceiveBuffer() {
 
 void sendModemStrings() {
   kProc.pause(1);
-  kProc.send(Program::config.initString + "\r", true);
+  kProc.send(session.config.initString + "\r", true);
   kProc.pause(1);
   kProc.send("ATE1\r", true);
   kProc.send("ate1\r", true);
@@ -40,9 +41,9 @@ void sendModemStrings() {
 // An address given for this run goes out once, as soon as the modem has
 // been set up; it waits for a line that opens.
 void dialPending() {
-  if (Program::pendingDial.empty()) return;
-  const Text number = Program::pendingDial;
-  Program::pendingDial.clear();
+  if (session.pendingDial.empty()) return;
+  const Text number = session.pendingDial;
+  session.pendingDial.clear();
   kProc.send("ATDT" + number, true);
 }
 
@@ -60,7 +61,7 @@ void printBanner(bool lineOpen) {
   } else {
     kProc.setColours(14);
     printLine(closedLineNotice());
-    Program::lineNoticeShown = true;
+    session.lineNoticeShown = true;
   }
   printLine("");
   printLine("");
@@ -70,8 +71,8 @@ void printBanner(bool lineOpen) {
 }  // namespace
 
 Screen openLine() {
-  Program::comSpec = Program::config.port + ":" + Program::config.speed + Program::lineParams;
-  openSerialLine(kProc, Program::comSpec + ",RB3072");
+  session.comSpec = session.config.port + ":" + session.config.speed + lineParamsOf(session.config);
+  openSerialLine(kProc, session.comSpec + ",RB3072");
   kProc.selectPages(0, 0);
   const bool lineOpen = SerialLine::isOpen();
   if (lineOpen) {

@@ -30,6 +30,10 @@ struct ScreenKey {
   bool onlyWithShift = false;  // opens only while Shift is held (the key goes to the line alone)
 };
 
+// The character start-up programs function key Fn (1 to 8) to yield: 255 - n,
+// F1 254 ... F8 247.
+constexpr unsigned char softKeyChar(int n) { return static_cast<unsigned char>(255 - n); }
+
 namespace ScreenKeys {
 constexpr ScreenKey sentThenOpens(std::string_view text) { return {text, KeyUse::SentThenOpens}; }
 constexpr ScreenKey opensOnly(std::string_view text) { return {text, KeyUse::OpensOnly}; }
@@ -38,11 +42,13 @@ constexpr ScreenKey opensOnly(std::string_view text) { return {text, KeyUse::Ope
 constexpr ScreenKey sentThenOpensWithShift(std::string_view text) {
   return {text, KeyUse::SentThenOpens, true};
 }
-// The function keys' texts as start-up programs them: Fn is 255 - n.
-constexpr std::string_view fKey(int n) {
-  constexpr std::string_view texts = "\xfe\xfd\xfc\xfb\xfa\xf9\xf8\xf7";
-  return texts.substr(n - 1, 1);
-}
+inline constexpr std::array<char, 8> kSoftKeyChars = [] {
+  std::array<char, 8> chars{};
+  for (int n = 1; n <= 8; ++n) chars[n - 1] = static_cast<char>(softKeyChar(n));
+  return chars;
+}();
+// The text of function key Fn as start-up programs it.
+constexpr std::string_view fKey(int n) { return {&kSoftKeyChars[n - 1], 1}; }
 inline constexpr std::string_view kAltSlash("\0\x35", 2);
 inline constexpr std::string_view kShiftPgUp("\0\x49", 2);
 inline constexpr size_t kMost = 2;  // keys a screen can have

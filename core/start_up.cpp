@@ -1,4 +1,4 @@
-// Start-up: the emulator, the program-wide values, the error trap, the
+// Start-up: the emulator, the session's values, the error trap, the
 // splash screen, the configuration file, the console pages and the soft
 // keys; it ends in openLine, or, without a configuration file, in the
 // dialing directory first.
@@ -8,7 +8,7 @@
 #include "core/core_screens.h"
 #include "core/first_start.h"
 #include "core/main_error_trap.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
@@ -36,13 +36,13 @@ void waitForAnyKey() {
 // goes to the trap, and the reading goes on as far as it can.
 bool readConfiguration() {
   try {
-    DataFile::open(Program::configFile, DataFile::Mode::Read, kConfigChannel);
+    DataFile::open(session.configFile(), DataFile::Mode::Read, DataChannel::Config);
   } catch (const HostError& error) {
     if (error.number == HostErrorNumber::FileNotFound) return false;
     ErrorTrap::dispatch(error, kProc.name());
   }
-  kProc.call(readConfigRecord, kConfigChannel, Program::config);
-  kProc.call(DataFile::close, kConfigChannel);
+  kProc.call(readConfigRecord, DataChannel::Config, session.config);
+  kProc.call(DataFile::close, DataChannel::Config);
   return true;
 }
 
@@ -50,27 +50,26 @@ bool readConfiguration() {
 // configuration file (after the dialing directory): the emulator's window,
 // the pages and the soft keys; the line is opened next.
 Screen finishStartUp() {
-  TerminalConfig& config = Program::config;
-  if (!Program::runChoices.speed.empty()) config.speed = Program::runChoices.speed;
-  Program::lineParams = lineParamsOf(config);
-  DisplayEmulator::setMusicEnabled(config.music);
+  TerminalConfig& config = session.config;
+  if (!session.choices.speed.empty()) config.speed = session.choices.speed;
+  DisplayEmulator::setMusicEnabled(config.music != 0);
   kProc.clearTextArea();
-  DisplayEmulator::setCursorTracking(0);
+  DisplayEmulator::setCursorTracking(false);
   // This window is refused on a 25-row screen; the call still homes the
   // emulator's cursors and takes up the displayed page's start.
-  DisplayEmulator::setWindow(-1, 1, 1, 23, 79);
+  DisplayEmulator::setWindow(DisplayEmulator::kShownPage, 1, 1, 23, 79);
   // From here on the terminal's lines that scroll away are kept; the status
   // line covers row 1, so a line is gone once it moves there.
-  DisplayEmulator::keepScrolledLines(&Program::scrollback, 1);
+  DisplayEmulator::keepScrolledLines(&session.scrollback, 1);
   kProc.selectPages(0, 0);
   kProc.clearTextArea();
   kProc.call(Console::hideKeyLine);
   for (int key = 1; key <= 8; ++key) {
-    kProc.call(Console::setSoftKey, key, Text(1, static_cast<char>(softKeyChar(key))));
+    kProc.call(Console::setSoftKey, key, Text(ScreenKeys::fKey(key)));
   }
   kProc.selectPages(1, 1);
   kProc.clearTextArea();
-  Program::firstStart = false;
+  session.firstStart = false;
   return Screen::OpenLine;
 }
 
@@ -78,13 +77,13 @@ Screen finishStartUp() {
 
 Screen startUp() {
   DisplayEmulator::init();
-  Program::displayMode = "ANSI";
-  Program::echoOn = 1;
+  session.displayMode = DisplayMode::Ansi;
+  session.echoOn = true;
   ErrorTrap::setHandler(mainErrorTrap);
   float seconds = 0;
   if (kProc.read(seconds, Clock::secondsSinceMidnight))
-    Program::startSeconds = roundedSeconds(seconds);
-  DisplayEmulator::setCursorTracking(0);
+    session.startSeconds = roundedSeconds(seconds);
+  DisplayEmulator::setCursorTracking(false);
   drawSplashScreen();
   waitForAnyKey();
   if (!readConfiguration()) return firstStart();
@@ -94,6 +93,6 @@ Screen startUp() {
 Screen startUpAfterDirectory() {
   // Without a configuration file the terminal starts with the usual modem
   // settings; nothing is saved until the user saves the configuration.
-  Program::config = defaultConfig();
+  session.config = defaultConfig();
   return finishStartUp();
 }

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "host/clock.h"
 #include "runtime/console.h"
 #include "runtime/number_format.h"
@@ -22,7 +22,8 @@ constexpr size_t kRowBytes = 80 * 2;  // a whole number of words
 // store the same cells, so only the drawing's end state is set again.
 struct Drawing {
   bool reusable = false;
-  Text label, comSpec, displayMode, time;
+  Text label, comSpec, time;
+  DisplayMode displayMode = DisplayMode::Ansi;
   float seconds = 0.0f;
   int page = 0, top = 0, bottom = 0;
   int endRow = 0;              // the cursor's row after the line end (column 1)
@@ -49,7 +50,7 @@ bool sameCells(const uint8_t* rows, const std::vector<uint8_t>& kept) {
 bool unchanged(const Text& label, const Text& time, float seconds) {
   const Drawing& d = last;
   return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
-         d.comSpec == Program::comSpec && d.displayMode == Program::displayMode &&
+         d.comSpec == session.comSpec && d.displayMode == session.displayMode &&
          d.page == Console::writtenPage() && d.top == Console::textTop() &&
          d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
 }
@@ -62,8 +63,8 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.reusable = clean && Console::cursorColumn() == 1 && d.endRow < Console::textBottom();
   if (!d.reusable) return;
   d.label = label;
-  d.comSpec = Program::comSpec;
-  d.displayMode = Program::displayMode;
+  d.comSpec = session.comSpec;
+  d.displayMode = session.displayMode;
   d.time = time;
   d.seconds = seconds;
   d.page = Console::writtenPage();
@@ -74,14 +75,14 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
 }
 }  // namespace
 
-const Text& echoLabel(int echoOn) {
+const Text& echoLabel(bool echoOn) {
   static const Text on = " Echo ON  ";
   static const Text off = " Echo OFF";
-  return echoOn != 0 ? on : off;
+  return echoOn ? on : off;
 }
 
 float elapsedSeconds() {
-  return Clock::secondsSinceMidnight() - static_cast<float>(Program::startSeconds);
+  return Clock::secondsSinceMidnight() - static_cast<float>(session.startSeconds);
 }
 
 void drawStatusLine(const Text& label) {
@@ -102,9 +103,9 @@ void drawStatusLine(const Text& label) {
   clean &= kProc.print(label, false);
   clean &= kProc.moveCursor(1, 10);
   clean &= kProc.print(bar, false);
-  clean &= kProc.print(Program::comSpec, false);
+  clean &= kProc.print(session.comSpec, false);
   clean &= kProc.print(barAfter, false);
-  clean &= kProc.print(Program::displayMode, false);
+  clean &= kProc.print(displayModeText(session.displayMode), false);
   clean &= kProc.print(hints, false);
   clean &= kProc.setColours(14, 1);
   clean &= kProc.print(time, false);

@@ -4,7 +4,7 @@
 #include "runtime/text.h"
 
 // " Echo ON  " (10 characters) or " Echo OFF" (9).
-const Text& echoLabel(int echoOn);
+const Text& echoLabel(bool echoOn);
 
 // Seconds since start-up in single precision; negative right after a start
 // in the second half of a second, and after midnight.

@@ -3,7 +3,7 @@
 // command.
 #include "core/closed_line.h"
 #include "core/core_screens.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "core/status_line.h"
 #include "emulator/display_emulator.h"
 #include "host/serial_line.h"
@@ -14,11 +14,6 @@
 namespace {
 
 constexpr Procedure kProc{"terminalLoop"};
-
-// The console cursor of page 0 at the start of a pass, kept from pass to
-// pass: a failed query leaves the value of the pass before.
-int savedRow = 1;
-int savedColumn = 1;
 
 void backspaceConsoleCursor() {
   // The cursor's queries never fail; only the move can be refused.
@@ -56,17 +51,17 @@ void notice(const Text& text) {
 // takes one again. The user is told once.
 void sendKey(const Text& key) {
   const int error = kProc.callError(SerialLine::send, key, false);
-  if (error == 0) Program::sendNoticeShown = false;
-  if (error != HostErrorNumber::DeviceTimeout || Program::sendNoticeShown) return;
-  Program::sendNoticeShown = true;
-  notice(Program::comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
+  if (error == 0) session.sendNoticeShown = false;
+  if (error != HostErrorNumber::DeviceTimeout || session.sendNoticeShown) return;
+  session.sendNoticeShown = true;
+  notice(session.comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
          ", keys not sent");
 }
 
 // Tells the user once, in the terminal's text, that the line is closed.
 void noticeClosedLine() {
-  if (Program::lineNoticeShown) return;
-  Program::lineNoticeShown = true;
+  if (session.lineNoticeShown) return;
+  session.lineNoticeShown = true;
   notice(closedLineNotice());
 }
 
@@ -85,7 +80,7 @@ bool receive() {
     noticeClosedLine();
     return false;
   }
-  Program::lineNoticeShown = false;
+  session.lineNoticeShown = false;
   if (!kProc.test(SerialLine::dataWaiting)) return false;
   const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
   if (data.empty()) return false;
@@ -99,11 +94,11 @@ bool receive() {
 
 Screen terminalPass() {
   kProc.selectPages(0, 0);
-  kProc.read(savedRow, Console::cursorRow);
-  kProc.read(savedColumn, Console::cursorColumn);
-  drawStatusLine(echoLabel(Program::echoOn));
+  kProc.read(session.terminalRow, Console::cursorRow);
+  kProc.read(session.terminalColumn, Console::cursorColumn);
+  drawStatusLine(echoLabel(session.echoOn));
   kProc.setTextArea(1, 23);
-  kProc.moveCursor(savedRow, savedColumn);
+  kProc.moveCursor(session.terminalRow, session.terminalColumn);
   const bool tookByte = receive();
   if (LineCapture::busy()) keepCaptureUp(tookByte);
 

@@ -1,7 +1,7 @@
 // F4: the modem's command echo off or on. The label on the status line
 // follows echoOn; the modem's answer comes back through the terminal.
 #include "core/core_screens.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/serial_line.h"
 #include "runtime/procedure.h"
 
@@ -10,12 +10,7 @@ constexpr Procedure kProc{"toggleModemEcho"};
 }
 
 Screen toggleModemEcho() {
-  if (Program::echoOn == 1) {
-    Program::echoOn = 0;
-    kProc.send("ATE0\r", true);
-  } else if (Program::echoOn == 0) {
-    Program::echoOn = 1;
-    kProc.send("ATE1\r", true);
-  }
+  session.echoOn = !session.echoOn;
+  kProc.send(session.echoOn ? "ATE1\r" : "ATE0\r", true);
   return Screen::TerminalLoop;
 }

@@ -50,8 +50,8 @@ struct Screen : View {
   uint32_t cursorCell = 0;
   bool monochrome = false;
   uint16_t crtcIndexPort = 0x3D4;
-  int16_t cursorTracking = -1;
-  int16_t musicEnabled = -1;
+  bool cursorTracking = true;  // the hardware cursor follows the emulator's
+  bool musicEnabled = true;    // collected tunes are played
 };
 
 // The one emulator of the program, to be read only; the operations below
@@ -60,12 +60,16 @@ const View& view();
 const Screen& screen();
 
 void init();
+// setWindow's page for the page the console shows, and its left column for
+// the whole of the page (top, right and bottom are then not looked at).
+inline constexpr int16_t kShownPage = -1;
+inline constexpr int16_t kWholePage = -1;
 void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom);
 void placeCursor();
 void clearWindow();
 void scrollUp();
-void setCursorTracking(int16_t flag);
-void setMusicEnabled(int16_t value);
+void setCursorTracking(bool on);
+void setMusicEnabled(bool on);
 // Faithful mode (false, the default) shows what follows an ESC it does not
 // understand as text. Quiet mode (true) reads a whole control sequence: ESC [,
 // parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F and a final byte

@@ -20,7 +20,7 @@ constexpr uint8_t kCursorLowIndex = 0x0F;
 constexpr uint32_t kShortMemory = 65536;
 
 uint32_t pageStartOf(int16_t page) {
-  if (page == -1) return Video::shownPageStart();
+  if (page == kShownPage) return Video::shownPageStart();
   const int64_t product = static_cast<int64_t>(page) * Video::pageSize();
   if (Video::memorySize() <= kShortMemory) return static_cast<uint16_t>(product);
   return static_cast<uint32_t>(product);
@@ -85,8 +85,8 @@ void init() {
   Screen& s = theScreen;
   s.attribute = 7;
   detail::resetParser();
-  s.musicEnabled = -1;
-  s.cursorTracking = -1;
+  s.musicEnabled = true;
+  s.cursorTracking = true;
   static constexpr uint8_t kColourMap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   std::copy(std::begin(kColourMap), std::end(kColourMap), s.colourMap);
   // The host hands out the memory of the current mode: the monochrome area in
@@ -94,7 +94,7 @@ void init() {
   s.monochrome = Video::mode() == 7;
   s.crtcIndexPort = Video::crtcIndexPort();
   keepScrolledLines(nullptr, 0);
-  setWindow(-1, -1, 0, 0, 0);
+  setWindow(kShownPage, kWholePage, 0, 0, 0);
 }
 
 void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t bottom) {
@@ -102,7 +102,7 @@ void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t b
   detail::videoBase = Video::memory();
   const int columns = Video::columns();
   const int rows = Video::rows();
-  const bool wholeScreen = left == -1;
+  const bool wholeScreen = left == kWholePage;
   const uint32_t start = detail::pageStartOf(page);
   const uint32_t stride = wholeScreen ? static_cast<uint32_t>(2 * columns) : s.rowStride;
   // A page that does not lie inside the video memory is refused like a window
@@ -151,9 +151,9 @@ void scrollUp() {
   detail::videoBase = Video::memory();
 }
 
-void setCursorTracking(int16_t flag) { theScreen.cursorTracking = flag ? -1 : 0; }
+void setCursorTracking(bool on) { theScreen.cursorTracking = on; }
 
-void setMusicEnabled(int16_t value) { theScreen.musicEnabled = value; }
+void setMusicEnabled(bool on) { theScreen.musicEnabled = on; }
 
 void keepScrolledLines(Scrollback* ring, int16_t coveredRows) {
   detail::keptLines = ring;

@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 0x04) Sim::setMonochrome(true);
   ErrorTrap::setHandler(dropError);
   DisplayEmulator::init();
-  DisplayEmulator::setMusicEnabled(flags & 0x01 ? 1 : 0);
-  DisplayEmulator::setCursorTracking(flags & 0x02 ? 1 : 0);
+  DisplayEmulator::setMusicEnabled((flags & 0x01) != 0);
+  DisplayEmulator::setCursorTracking((flags & 0x02) != 0);
   const bool quiet = setup[1] & 0x80;
   DisplayEmulator::setQuietMode(quiet);
   static Scrollback ring;
@@ -75,9 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Video::setShownPage(page);
   Window w = pickWindow(setup);
   if (setup[1] % 4 == 2) w.right = w.left, w.bottom = w.top;
-  DisplayEmulator::setWindow(static_cast<int16_t>(flags & 0x80 ? -1 : page),
-                             static_cast<int16_t>(w.left), static_cast<int16_t>(w.top),
-                             static_cast<int16_t>(w.right), static_cast<int16_t>(w.bottom));
+  DisplayEmulator::setWindow(
+      static_cast<int16_t>(flags & 0x80 ? DisplayEmulator::kShownPage : page),
+      static_cast<int16_t>(w.left), static_cast<int16_t>(w.top), static_cast<int16_t>(w.right),
+      static_cast<int16_t>(w.bottom));
 
   const DisplayEmulator::Screen& s = DisplayEmulator::screen();
   if (s.winLeft < 1 || s.winTop < 1 || s.winLeft > s.winRight || s.winTop > s.winBottom ||

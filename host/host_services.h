@@ -8,8 +8,9 @@
 
 namespace Host {
 // The command line as its words (program, then arguments). The words joined
-// by single blanks may be at most 124 characters (else 5). Waits for the end;
-// the status is ignored. 7 or 5 when no child can start. `settings`
+// by single blanks may be at most 124 characters (else IllegalFunctionCall).
+// Waits for the end; the status is ignored. OutOfMemory or
+// IllegalFunctionCall when no child can start. `settings`
 // ("NAME=value") are added to the program's environment.
 void runCommand(const std::vector<Text>& words, const std::vector<Text>& settings = {});
 // The interactive command interpreter until the user leaves it.

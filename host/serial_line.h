@@ -8,18 +8,20 @@
 
 namespace SerialLine {
 // comSpec, optionally followed by ",RB" and a size ("com1:2400,N,8,1,RB3072").
-// Raises DTR and RTS, waits up to 10 s for DSR. Errors: 64 bad device text,
-// 68 no such port or in use, 70 not permitted, 24 DSR late.
+// Raises DTR and RTS, waits up to 10 s for DSR. Errors: BadFileName for a
+// bad device text, DeviceUnavailable for no such port or one in use,
+// PermissionDenied, DeviceTimeout when DSR comes late.
 void open(const Text& deviceText);
-// A byte waits. 52 when the line is not open.
+// A byte waits. BadFileNumber when the line is not open.
 bool dataWaiting();
-// Waits for that many bytes. A recorded receive error (57, 69) is raised
-// before any byte is taken. 52 when the line is not open.
+// Waits for that many bytes. A recorded receive error (DeviceIoError,
+// CommBufferOverflow) is raised before any byte is taken. BadFileNumber when
+// the line is not open.
 Text read(int count);
 // The bytes as passed; the line end is one carriage return. Each byte waits
-// up to 1 s for CTS and DSR, and for the device to take it (24). Once a send
-// has timed out, sends raise 24 at once, without waiting, until the line
-// takes a byte again. 52 when not open.
+// up to 1 s for CTS and DSR, and for the device to take it (DeviceTimeout).
+// Once a send has timed out, sends raise DeviceTimeout at once, without
+// waiting, until the line takes a byte again. BadFileNumber when not open.
 void send(const Text& text, bool lineEnd);
 // Lets queued bytes go, drops DTR and RTS. Closing a closed line does nothing.
 void close();

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/program.h"
+#include "core/session.h"
 
 // Item 1 to 6 of the menu: music, speed, port, parity, data bits, stop bits.
 void stepConfigCycle(int item, TerminalConfig& config);

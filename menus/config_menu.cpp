@@ -2,7 +2,7 @@
 // stepped through their cycles, two typed in, save, and Exit, which opens the
 // line again with the edited settings.
 #include "core/config_file.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "menus/config_cycles.h"
@@ -21,7 +21,7 @@ constexpr int kPathRow = 18, kInitRow = 19;
 void printLine(const Text& text) { kProc.print(text, true); }
 
 void drawMenu() {
-  const TerminalConfig& c = Program::config;
+  const TerminalConfig& c = session.config;
   kProc.setColours(kBlack, kCyan);
   kProc.clearTextArea();
   printLine("");
@@ -64,9 +64,8 @@ void typeField(int row, const char* prompt, Text& field) {
 }  // namespace
 
 Screen configMenu() {
-  TerminalConfig& c = Program::config;
+  TerminalConfig& c = session.config;
   for (;;) {
-    Program::lineParams = lineParamsOf(c);
     drawMenu();
     kProc.setColours(kRed, kCyan);
     // A read that fails chooses nothing: the menu is drawn again.

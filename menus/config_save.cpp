@@ -1,7 +1,7 @@
 #include "menus/config_save.h"
 
 #include "core/config_file.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/speaker.h"
 #include "menus/file_failure.h"
 #include "menus/menu_keys.h"
@@ -27,7 +27,7 @@ void showFailure(int error) {
 
 // The file is written beside the old one and put in its place when whole.
 void saveConfiguration() {
-  const int error = kProc.callError(saveConfigFile, Program::configFile, Program::config);
+  const int error = kProc.callError(saveConfigFile, session.configFile(), session.config);
   if (error) return showFailure(error);
   kProc.setColours(kBlack, kCyan);
   kProc.moveCursor(kSavedRow, kSavedColumn);

@@ -7,7 +7,7 @@
 
 #include "core/core_screens.h"
 #include "core/dial_directory.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/keyboard.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
@@ -132,17 +132,17 @@ void change(Directory& d, const DialChange& wanted, const Text& name = {}) {
 Screen leave() {
   DirectoryView::clear();
   if (SerialLine::isOpen()) kProc.send("ATE1", true);
-  return Program::firstStart ? Screen::StartUpAfterDirectory : Screen::TerminalLoop;
+  return session.firstStart ? Screen::StartUpAfterDirectory : Screen::TerminalLoop;
 }
 
 // Dials on the open line; before start-up has opened it, the number waits
 // for the opening.
 std::optional<Screen> dial(const DialEntry& entry) {
-  if (!Program::firstStart && !SerialLine::isOpen())
+  if (!session.firstStart && !SerialLine::isOpen())
     return refuse("The line is not open: there is nothing to dial on.");
   DirectoryView::clear();
-  if (Program::firstStart) {
-    Program::pendingDial = entry.number;
+  if (session.firstStart) {
+    session.pendingDial = entry.number;
     return Screen::StartUpAfterDirectory;
   }
   kProc.send("ATDT" + entry.number, true);

@@ -1,7 +1,7 @@
 // The display-mode switch (F6): the display program or the mode command on
 // the terminal's page, and the mode text the status line shows flips
 // whatever the command did.
-#include "core/program.h"
+#include "core/session.h"
 #include "host/host_services.h"
 #include "menus/menu_screens.h"
 #include "runtime/console.h"
@@ -13,12 +13,12 @@ constexpr Procedure kProc{"switchDisplayMode"};
 
 Screen switchDisplayMode() {
   kProc.setColours(0, 0);
-  if (Program::displayMode == "ANSI") {
+  if (session.displayMode == DisplayMode::Ansi) {
     kProc.call(Host::runCommand, std::vector<Text>{"vix3com.com"}, std::vector<Text>{});
-    Program::displayMode = "VIX3";
+    session.displayMode = DisplayMode::Vix3;
   } else {
     kProc.call(Host::runCommand, std::vector<Text>{"MODE", "CO80"}, std::vector<Text>{});
-    Program::displayMode = "ANSI";
+    session.displayMode = DisplayMode::Ansi;
   }
   kProc.clearTextArea();
   return Screen::TerminalLoop;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "host/clock.h"
 #include "host/keyboard.h"
 #include "menus/menu_screens.h"
@@ -104,7 +104,7 @@ Text nextKey() {
 }  // namespace
 
 Screen showScrollback() {
-  const Scrollback& ring = Program::scrollback;
+  const Scrollback& ring = session.scrollback;
   const int written = Console::writtenPage();
   const int shown = Video::shownPage();
   const int foreground = Console::foreground();

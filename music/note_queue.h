@@ -45,10 +45,10 @@ constexpr double kLongestTuneSeconds = 60;
 // Queues one note behind the ones still sounding and waits as its mode says.
 void play(const Music::Note& note, const Output& output);
 // The music macro language with the settings kept from earlier tunes. A
-// faulty tune plays the part before the fault, then raises HostError 5.
+// faulty tune plays the part before the fault, then raises IllegalFunctionCall.
 void playTune(const Text& tune, const Output& output);
 // A foreground tone; `ticks` of 1/18.2 s. Hertz 37-32767 and ticks 0-65535,
-// else HostError 5. Zero ticks sound nothing.
+// else IllegalFunctionCall. Zero ticks sound nothing.
 void tone(double hertz, double ticks, const Output& output);
 // 800 Hz for a quarter second, in the foreground.
 void beep(const Output& output);

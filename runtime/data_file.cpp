@@ -45,8 +45,8 @@ Channel& channel(int number, Mode mode) {
   return ch;
 }
 
-// The channel's items from where the last read stopped; 62 "Input past end
-// of file" when nothing but blanks is left.
+// The channel's items from where the last read stopped; InputPastEnd when
+// nothing but blanks is left.
 ItemReader items(Channel& ch) {
   ItemReader reader(ch.content, ch.pos);
   if (reader.nothingLeft()) raiseHostError(HostErrorNumber::InputPastEnd);

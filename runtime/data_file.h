@@ -12,15 +12,17 @@ namespace DataFile {
 enum class Mode { Read, Write };
 using Item = std::variant<int16_t, Text>;
 
-// Write creates or empties the file. 53 when a file to read does not exist;
-// errno is mapped to 61 62 64 70 75 76. 52 for a bad channel or one in use.
-// Only a regular file is read (54 for anything else, never waiting on a
-// pipe or a device), and at most kSettingsFileLimit bytes of it: a longer
-// one raises 7 "Out of memory".
+// Write creates or empties the file. FileNotFound when a file to read does
+// not exist; errno is mapped to DiskFull, InputPastEnd, BadFileName,
+// PermissionDenied, PathFileAccessError and PathNotFound. BadFileNumber for a
+// bad channel or one in use.
+// Only a regular file is read (BadFileMode for anything else, never waiting
+// on a pipe or a device), and at most kSettingsFileLimit bytes of it: a
+// longer one raises OutOfMemory.
 void open(const Text& name, Mode mode, int channel);
 // Item reading rules: blanks skipped, quoted or unquoted texts, a line end
-// ends an item, character 26 ends the file (62 "Input past end of file").
-// A number outside -32768..32767 raises 6.
+// ends an item, character 26 ends the file (InputPastEnd).
+// A number outside -32768..32767 raises Overflow.
 int16_t readNumber(int channel);
 Text readText(int channel);
 // One whole line as it stands, items and quotes untouched, up to a carriage

@@ -12,7 +12,7 @@ struct DeviceSpec {
   int receiveBuffer = 512;
 };
 
-// Raises 64 "Bad file name" for any text the line does not accept: a port
+// Raises BadFileName for any text the line does not accept: a port
 // other than com1/com2 (any letter case), a speed outside 75 110 150 300 600
 // 1200 1800 2400 4800 9600 19200, parity other than N E O S M, data bits
 // outside 5-8, 8 data bits with a parity other than N, stop bits other than

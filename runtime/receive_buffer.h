@@ -20,14 +20,14 @@ class ReceiveBuffer {
   size_t room() const;
 
   // The producer's side.
-  // Stores what fits; bytes beyond the capacity are lost and record 69.
+  // Stores what fits; bytes beyond the capacity are lost and record CommBufferOverflow.
   // Returns how many were stored.
   size_t pushDropping(const uint8_t* data, size_t length);
   // Stores at most room() bytes (a reader that holds back instead of
   // dropping). `wasDrained`, when given, is set when the consumer had taken
   // every byte before these: it may be about to wait, so it needs waking.
   size_t pushAvailable(const uint8_t* data, size_t length, bool* wasDrained = nullptr);
-  void recordError(int number);  // 57 or 69, kept until the next read
+  void recordError(int number);  // DeviceIoError or CommBufferOverflow, kept until the next read
 
   // The consumer's side.
   size_t size() const;

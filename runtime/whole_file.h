@@ -1,6 +1,6 @@
 // Data files read and replaced whole. Only regular files are read or
-// replaced: anything else (a device, a pipe, a folder) is refused with 54
-// "Bad file mode" and left as it is, and no open ever waits for a writer or
+// replaced: anything else (a device, a pipe, a folder) is refused with
+// BadFileMode and left as it is, and no open ever waits for a writer or
 // reader at the other end. Reads are bounded.
 //
 // A replacement writes the new contents to a temporary file of its own
@@ -20,7 +20,7 @@ namespace DataFile {
 
 inline constexpr size_t kSettingsFileLimit = 64 * 1024;
 
-// Opens `name` for reading, refusing what is not a regular file (54), without
+// Opens `name` for reading, refusing what is not a regular file (BadFileMode), without
 // blocking; the descriptor is close-on-exec. Errors as for DataFile::open.
 int openRegularForReading(const Text& name);
 

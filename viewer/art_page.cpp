@@ -33,8 +33,8 @@ Drawing::Drawing(int fixedRows, bool quiet)
   ErrorTrap::setHandler(dropError);
 
   DisplayEmulator::init();
-  DisplayEmulator::setCursorTracking(0);
-  DisplayEmulator::setMusicEnabled(0);
+  DisplayEmulator::setCursorTracking(false);
+  DisplayEmulator::setMusicEnabled(false);
   DisplayEmulator::setQuietMode(quiet);
   DisplayEmulator::keepScrolledLines(&scrolledOff_, 0);
   lastRow_ = DisplayEmulator::view().cursorRow;

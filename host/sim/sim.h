@@ -52,10 +52,10 @@ int keysPending();
 
 // Serial line script and state.
 void lineBytesAt(Micros at, const Text& bytes);  // arrive at that time
-void lineErrorAt(Micros at, int number);         // 57 or 69 recorded then
-void setPortPresent(int port, bool present);     // absent: open raises 68
-void setDsr(bool on);                            // off: open waits 10 s, raises 24
-void setCts(bool on);  // off: send waits 1 s, raises 24 (at once after a send that did)
+void lineErrorAt(Micros at, int number);      // DeviceIoError or CommBufferOverflow recorded then
+void setPortPresent(int port, bool present);  // absent: open raises DeviceUnavailable
+void setDsr(bool on);                         // off: open waits 10 s, raises DeviceTimeout
+void setCts(bool on);  // off: send waits 1 s, raises DeviceTimeout (at once after a send that did)
 struct SentByte {
   Micros at;
   uint8_t byte;

@@ -47,7 +47,7 @@ class Capture : public Scenario {
   // bringing `bytes` at kBytes.
   void startAfresh(const Text& bytes) {
     Sim::reset();
-    Program::reset();
+    session.reset();
     std::remove(file_.c_str());
     ASSERT_EQ(LineCapture::start(file_), "");
     normalStart();
@@ -146,7 +146,7 @@ class StalledFifo : public Capture {
   // `bytes` at kBytes.
   void startAfresh(const Text& bytes) {
     Sim::reset();
-    Program::reset();
+    session.reset();
     if (reader_ >= 0) close(reader_);
     std::remove(file_.c_str());
     ASSERT_EQ(mkfifo(file_.c_str(), 0600), 0);

@@ -84,8 +84,8 @@ TEST_P(ConfigRead, ReadsTheRecord) {
   EXPECT_EQ(error, c.error);
   EXPECT_EQ(config, c.expected);
   // The file is closed whatever happened: the channel can be opened again.
-  EXPECT_NO_THROW(DataFile::open(kConfigFileName, DataFile::Mode::Read, kConfigChannel));
-  DataFile::close(kConfigChannel);
+  EXPECT_NO_THROW(DataFile::open(kConfigFileName, DataFile::Mode::Read, DataChannel::Config));
+  DataFile::close(DataChannel::Config);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigRead, ::testing::ValuesIn(kReadCases), [](const auto& info) {
@@ -168,7 +168,7 @@ TEST_P(ConfigStart, BuildsComSpecAndOpensTheLine) {
   const StartCase& c = GetParam();
   normalStart(c.bytes);
   run();
-  EXPECT_EQ(Program::comSpec, c.comSpec);
+  EXPECT_EQ(session.comSpec, c.comSpec);
   if (c.openEvent.empty()) {
     EXPECT_TRUE(Sim::lineEvents().empty());
   } else {
@@ -188,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConfigStart, ::testing::ValuesIn(kStartCases),
 TEST_F(ConfigFile, ShortFileLeavesThreeCommasAsLineParams) {
   normalStart("1,\"2400\",\"com1\"\r\n");
   run();
-  EXPECT_EQ(Program::lineParams, ",,,");
-  EXPECT_EQ(Program::config.parity, "");
-  EXPECT_EQ(Program::config.initString, "");
+  EXPECT_EQ(lineParamsOf(session.config), ",,,");
+  EXPECT_EQ(session.config.parity, "");
+  EXPECT_EQ(session.config.initString, "");
 }
 
 TEST_F(ConfigFile, MusicValueGoesToTheEmulatorUnchanged) {
@@ -199,15 +199,15 @@ TEST_F(ConfigFile, MusicValueGoesToTheEmulatorUnchanged) {
     Sim::reset();
     normalStart(std::to_string(music) + ",\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
     run();
-    EXPECT_EQ(DisplayEmulator::screen().musicEnabled, music);
+    EXPECT_EQ(DisplayEmulator::screen().musicEnabled, music != 0);
   }
 }
 
 TEST_F(ConfigFile, OverflowingMusicLeavesTheRestUnreadAndStartsAnyway) {
   normalStart("99999,\"2400\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
   run();
-  EXPECT_EQ(Program::config, TerminalConfig{});
-  EXPECT_EQ(DisplayEmulator::screen().musicEnabled, 0);
+  EXPECT_EQ(session.config, TerminalConfig{});
+  EXPECT_FALSE(DisplayEmulator::screen().musicEnabled);
   EXPECT_FALSE(ErrorTrap::busy());
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }

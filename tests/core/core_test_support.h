@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
 #include "core/screens.h"
+#include "core/session.h"
 #include "host/sim/sim.h"
 #include "menus/screen_table.h"
 #include "runtime/error_trap.h"
@@ -92,7 +92,7 @@ class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
     Sim::reset();
-    Program::reset();
+    session.reset(RunChoices{});
     ScreenLog::reset();
     setScreenObserver(ScreenLog::note);
     useScreens(programScreens());

@@ -215,9 +215,13 @@ TEST_F(DialDirectoryChange, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(errorOf([] { readDialDirectory("dial.dir"); }), HostErrorNumber::BadFileMode);
     EXPECT_EQ(errorOf([] { changeDialDirectory("dial.dir", adding(kNew)); }),
               HostErrorNumber::BadFileMode);
-    EXPECT_EQ(errorOf([] { DataFile::open("dial.dir", DataFile::Mode::Read, 6); }),
+    EXPECT_EQ(errorOf([] {
+                DataFile::open("dial.dir", DataFile::Mode::Read, DataChannel::DialDirectory);
+              }),
               HostErrorNumber::BadFileMode);
-    EXPECT_EQ(errorOf([] { DataFile::open("dial.dir", DataFile::Mode::Write, 6); }),
+    EXPECT_EQ(errorOf([] {
+                DataFile::open("dial.dir", DataFile::Mode::Write, DataChannel::DialDirectory);
+              }),
               HostErrorNumber::BadFileMode);
     struct stat st {};
     ASSERT_EQ(stat("dial.dir", &st), 0);

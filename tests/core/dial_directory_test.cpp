@@ -167,8 +167,8 @@ TEST_F(DialDirectoryFile, DamagedFilesAreReadWithTheBadLinesCounted) {
     for (const DialEntry& e : d.entries) EXPECT_TRUE(validDialEntry(e)) << c.what;
   }
   // The channel is free after every read.
-  EXPECT_NO_THROW(DataFile::open("other", DataFile::Mode::Write, kDialDirectoryChannel));
-  DataFile::close(kDialDirectoryChannel);
+  EXPECT_NO_THROW(DataFile::open("other", DataFile::Mode::Write, DataChannel::DialDirectory));
+  DataFile::close(DataChannel::DialDirectory);
 }
 
 TEST_F(DialDirectoryFile, MissingFileIsEmptyAndAnUnreadableOneIsAnError) {

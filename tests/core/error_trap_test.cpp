@@ -44,7 +44,7 @@ TEST_F(ErrorTrapTest, NoticeOverTheSplashScreenInYellowOnBlue) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(cellsAre(0, 9 + i, 25, kNotice[i], 0x1E)) << i;
   // Nothing else changed: compare with the splash screen alone.
   Sim::reset();
-  Program::reset();
+  session.reset();
   writeConfig(CoreTest::kExampleConfig);
   run();
   const std::string alone = pageCells(0);
@@ -88,14 +88,17 @@ TEST_F(ErrorTrapTest, DirectoryFileThatCannotBeCreatedIsDropped) {
   EXPECT_TRUE(Sim::untrappedReport().empty());
   EXPECT_FALSE(ErrorTrap::busy());
   // The channel is free for the next use.
-  EXPECT_NO_THROW(DataFile::open("other.dat", DataFile::Mode::Write, 6));
-  DataFile::close(6);
+  EXPECT_NO_THROW(DataFile::open("other.dat", DataFile::Mode::Write, DataChannel::DialDirectory));
+  DataFile::close(DataChannel::DialDirectory);
 }
 
 TEST_F(ErrorTrapTest, OtherErrorsAreDroppedOneAfterAnother) {
   ErrorTrap::setHandler(mainErrorTrap);
   const std::string before = pageCells(0);
-  for (int number : {5, 24, 52, 57, 62, 64, 68, 69, 70, 76}) {
+  using namespace HostErrorNumber;
+  for (int number :
+       {IllegalFunctionCall, DeviceTimeout, BadFileNumber, DeviceIoError, InputPastEnd, BadFileName,
+        DeviceUnavailable, CommBufferOverflow, PermissionDenied, PathNotFound}) {
     fail(number);
     EXPECT_FALSE(ErrorTrap::busy()) << number;
   }
@@ -124,7 +127,7 @@ TEST_F(ErrorTrapTest, FirstStartWithoutConfigurationFileReachesAWorkingTerminal)
   ASSERT_TRUE(dir().exists("dial.dir"));
   EXPECT_EQ(dir().read("dial.dir"), "");
   EXPECT_FALSE(dir().exists("qxcfg.dat"));  // nothing saved until the user saves
-  EXPECT_EQ(Program::config, defaultConfig());
+  EXPECT_EQ(session.config, defaultConfig());
   ASSERT_EQ(Sim::lineEvents().size(), 1u);
   EXPECT_EQ(Sim::lineEvents()[0].what, "open com1:2400,N,8,1,RB3072");
   EXPECT_EQ(Sim::lineEvents()[0].at, leave);
@@ -161,7 +164,7 @@ TEST_F(ErrorTrapTest, FirstStartDialsAnEntryAddedInTheDirectory) {
   ASSERT_EQ(Sim::lineEvents().size(), 1u);
   EXPECT_EQ(Sim::lineEvents()[0].at, dial);
   EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\rATDT127.0.0.1:2323\r");
-  EXPECT_TRUE(Program::pendingDial.empty());
+  EXPECT_TRUE(session.pendingDial.empty());
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }
 

@@ -2,6 +2,7 @@
 // pages and the soft keys.
 #include <gtest/gtest.h>
 
+#include "core/config_file.h"
 #include "core_test_support.h"
 #include "emulator/display_emulator.h"
 #include "runtime/console.h"
@@ -51,7 +52,7 @@ TEST_F(StartUp, SplashScreenFrameAndTexts) {
   // The last line feed left the emulator's cursor on row 25, column 1.
   EXPECT_EQ(DisplayEmulator::screen().cursorRow, 25);
   EXPECT_EQ(DisplayEmulator::screen().cursorCol, 1);
-  EXPECT_EQ(DisplayEmulator::screen().cursorTracking, 0);
+  EXPECT_EQ(DisplayEmulator::screen().cursorTracking, false);
   // Only the emulator's own initialisation placed the hardware cursor.
   EXPECT_EQ(Sim::portWrites().size(), 4u);
 }
@@ -107,17 +108,17 @@ TEST_F(StartUp, StartSecondsRoundHalfToEven) {
     Sim::setTimeOfDay(c.timeOfDay);
     normalStart();
     run();
-    EXPECT_EQ(Program::startSeconds, c.expected);
+    EXPECT_EQ(session.startSeconds, c.expected);
   }
 }
 
 TEST_F(StartUp, ProgramWideValues) {
   normalStart();
   run();
-  EXPECT_EQ(Program::displayMode, "ANSI");
-  EXPECT_EQ(Program::echoOn, 1);
-  EXPECT_EQ(Program::lineParams, ",N,8,1");
-  EXPECT_FALSE(Program::firstStart);
+  EXPECT_EQ(displayModeText(session.displayMode), "ANSI");
+  EXPECT_TRUE(session.echoOn);
+  EXPECT_EQ(lineParamsOf(session.config), ",N,8,1");
+  EXPECT_FALSE(session.firstStart);
 }
 
 TEST_F(StartUp, BlankPage1IsShownWhileTheLineOpens) {
@@ -156,7 +157,7 @@ TEST_F(StartUp, SplashIsWipedAndTheWindowIsTheWholeScreen) {
   EXPECT_EQ(e.winBottom, 25);
   EXPECT_EQ(e.cursorRow, 1);
   EXPECT_EQ(e.cursorCol, 1);
-  EXPECT_EQ(e.cursorTracking, 0);
+  EXPECT_EQ(e.cursorTracking, false);
 }
 
 }  // namespace

@@ -35,44 +35,44 @@ class StatusLine : public Scenario {
     run();
     Sim::setIdlePolls(1000000, 0);
     Sim::setTimeOfDay(10 * 3600);  // 10:00:00
-    Program::startSeconds = 10 * 3600 - 5;
+    session.startSeconds = 10 * 3600 - 5;
     drawTwice();
   }
   static void drawTwice() {
-    drawStatusLine(echoLabel(1));
-    drawStatusLine(echoLabel(1));
+    drawStatusLine(echoLabel(true));
+    drawStatusLine(echoLabel(true));
   }
 };
 
 struct Change {
   const char* what;
   void (*apply)();
-  int echoOn;
+  bool echoOn;
   const char* label;  // row 1 from column 1, light cyan on blue
   const char* clock;  // from column 59, yellow on blue
 };
 
 const Change kChanges[] = {
-    {"nothing", [] {}, 1, kStart, "10:00:00 | 5 "},
-    {"characters over row 1", [] { overwrite(1, 1, "written over", 7, 0); }, 1, kStart,
+    {"nothing", [] {}, true, kStart, "10:00:00 | 5 "},
+    {"characters over row 1", [] { overwrite(1, 1, "written over", 7, 0); }, true, kStart,
      "10:00:00 | 5 "},
-    {"a colour alone", [] { overwrite(1, 3, "c", 7, 0); }, 1, kStart, "10:00:00 | 5 "},
-    {"the clock's cells", [] { overwrite(1, 62, "99", 14, 1); }, 1, kStart, "10:00:00 | 5 "},
-    {"the echo label", [] {}, 0, " Echo OFF| com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | ",
+    {"a colour alone", [] { overwrite(1, 3, "c", 7, 0); }, true, kStart, "10:00:00 | 5 "},
+    {"the clock's cells", [] { overwrite(1, 62, "99", 14, 1); }, true, kStart, "10:00:00 | 5 "},
+    {"the echo label", [] {}, false, " Echo OFF| com1:2400,N,8,1 |ANSI| F3 - Menu | F2 - Help | ",
      "10:00:00 | 5 "},
-    {"the line", [] { Program::comSpec = "com2:9600,N,8,1"; }, 1,
+    {"the line", [] { session.comSpec = "com2:9600,N,8,1"; }, 1,
      " Echo ON | com2:9600,N,8,1 |ANSI| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
-    {"the mode", [] { Program::displayMode = "VT52"; }, 1,
-     " Echo ON | com1:2400,N,8,1 |VT52| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
-    {"the seconds", [] { Sim::setTimeOfDay(10 * 3600 + 0.5); }, 1, kStart, "10:00:00 | 5.5 "},
-    {"the time", [] { Sim::setTimeOfDay(10 * 3600 + 61); }, 1, kStart, "10:01:01 | 66 "},
+    {"the mode", [] { session.displayMode = DisplayMode::Vix3; }, 1,
+     " Echo ON | com1:2400,N,8,1 |VIX3| F3 - Menu | F2 - Help | ", "10:00:00 | 5 "},
+    {"the seconds", [] { Sim::setTimeOfDay(10 * 3600 + 0.5); }, true, kStart, "10:00:00 | 5.5 "},
+    {"the time", [] { Sim::setTimeOfDay(10 * 3600 + 61); }, true, kStart, "10:01:01 | 66 "},
 };
 
 TEST_F(StatusLine, EveryChangeIsDrawnAndEveryOverwriteRepaired) {
   for (const Change& c : kChanges) {
     SCOPED_TRACE(c.what);
-    Program::comSpec = "com1:2400,N,8,1";
-    Program::displayMode = "ANSI";
+    session.comSpec = "com1:2400,N,8,1";
+    session.displayMode = DisplayMode::Ansi;
     Sim::setTimeOfDay(10 * 3600);
     drawTwice();
     c.apply();
@@ -88,7 +88,7 @@ TEST_F(StatusLine, TheCursorAndColoursEndAsADrawingLeavesThem) {
     Console::setTextArea(1, 23);
     Console::moveCursor(12, 40);
     Console::setColours(3, 0);
-    drawStatusLine(echoLabel(1));
+    drawStatusLine(echoLabel(true));
     EXPECT_EQ(Console::cursorRow(), 2);
     EXPECT_EQ(Console::cursorColumn(), 1);
     EXPECT_EQ(Console::foreground(), 14);
@@ -97,7 +97,7 @@ TEST_F(StatusLine, TheCursorAndColoursEndAsADrawingLeavesThem) {
 }
 
 TEST_F(StatusLine, ARowTwoItemIsRepairedToo) {
-  Program::comSpec = "com1:19200,N,8,1.5,RB3072";  // the seconds go on at row 2
+  session.comSpec = "com1:19200,N,8,1.5,RB3072";  // the seconds go on at row 2
   drawTwice();
   EXPECT_TRUE(cellsAre(0, 2, 1, " 5 ", kClockColours));
   overwrite(2, 1, "xxx", 7, 0);
@@ -123,10 +123,10 @@ TEST_F(StatusLine, ATextAreaBelowRow1RaisesItsErrorsOnEveryDrawing) {
   ErrorTrap::setHandler(countAndResume);
   errors = 0;
   Console::setTextArea(2, 23);
-  drawStatusLine(echoLabel(1));
+  drawStatusLine(echoLabel(true));
   const int once = errors;
   EXPECT_GT(once, 0);
-  drawStatusLine(echoLabel(1));
+  drawStatusLine(echoLabel(true));
   EXPECT_EQ(errors, 2 * once);
   ErrorTrap::clearHandler();
 }

@@ -66,10 +66,10 @@ TEST_F(TerminalLoop, ShorterTextLeavesTheTailOfTheLongerOne) {
 
 TEST_F(TerminalLoop, EchoOffLabel) {
   startThenStep();
-  drawStatusLine(echoLabel(0));
+  drawStatusLine(echoLabel(false));
   EXPECT_TRUE(cellsAre(0, 1, 1, " Echo OFF| com1:2400,N,8,1 |ANSI|", kStatusColours));
-  EXPECT_EQ(echoLabel(1), " Echo ON  ");
-  EXPECT_EQ(echoLabel(0), " Echo OFF");
+  EXPECT_EQ(echoLabel(true), " Echo ON  ");
+  EXPECT_EQ(echoLabel(false), " Echo OFF");
 }
 
 TEST_F(TerminalLoop, LongItemGoesOnAtRow2) {
@@ -103,15 +103,15 @@ TEST_F(TerminalLoop, ElapsedSecondsInTheNumberForm) {
       {10.00, 86390, "-86380 "},
   };
   startThenStep();
-  Program::comSpec = "c";  // the number then starts in column 55 and fits on row 1
+  session.comSpec = "c";  // the number then starts in column 55 and fits on row 1
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.shown);
     Sim::setTimeOfDay(c.timeOfDay);
-    Program::startSeconds = c.startSeconds;
+    session.startSeconds = c.startSeconds;
     Console::setColours(7, 0);
     Console::setTextArea(1, 23);
     Console::clearTextArea();
-    drawStatusLine(echoLabel(1));
+    drawStatusLine(echoLabel(true));
     EXPECT_TRUE(cellsAre(0, 1, 55, c.shown, kClockColours));
     EXPECT_EQ(Sim::charAt(0, 1, 55 + static_cast<int>(std::string(c.shown).size())), ' ');
   }
@@ -164,7 +164,7 @@ TEST_F(TerminalLoop, FirstPassRightAfterStartCanBeNegative) {
   Sim::setPortPresent(1, false);
   normalStart();
   run();
-  EXPECT_EQ(Program::startSeconds, 43201);
+  EXPECT_EQ(session.startSeconds, 43201);
   EXPECT_TRUE(cellsAre(0, 1, 59, "12:00:00 |-.3007813 ", kClockColours));
 }
 
@@ -291,7 +291,7 @@ TEST_F(TerminalLoop, F7EndsTheProgramWithStatus0) {
 
 TEST_F(TerminalLoop, ReceiveErrorIsDroppedAndTheByteWaits) {
   normalStart();
-  Sim::lineErrorAt(at(3), 57);
+  Sim::lineErrorAt(at(3), HostErrorNumber::DeviceIoError);
   Sim::lineBytesAt(at(3), "\n\nX");
   run();
   EXPECT_TRUE(cellsAre(0, 3, 1, "X"));

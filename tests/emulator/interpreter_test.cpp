@@ -159,7 +159,7 @@ std::vector<uint8_t> run(const Case& c, Way way, size_t split = 0, bool quiet = 
   Sim::reset();
   DisplayEmulator::init();
   DisplayEmulator::setQuietMode(quiet);
-  if (c.inWindow) DisplayEmulator::setWindow(-1, 10, 5, 40, 20);
+  if (c.inWindow) DisplayEmulator::setWindow(DisplayEmulator::kShownPage, 10, 5, 40, 20);
   switch (way) {
     case Way::Whole:
       DisplayEmulator::putString(c.bytes);
@@ -284,7 +284,7 @@ TEST_F(EmulatorTest, PutStringMovesTheConsoleCursorBeforeEveryByte) {
   EXPECT_EQ(text(1, 1, 4), "abcd");
 }
 
-// A console that refuses the move (row 1 outside its text area) raises 5;
+// A console that refuses the move (row 1 outside its text area) raises IllegalFunctionCall;
 // the trap drops it and the byte is still drawn.
 TEST_F(EmulatorTest, RefusedConsoleMoveGoesToTheTrap) {
   static int trapped;

@@ -60,8 +60,8 @@ TEST_F(MusicTest, ParametersBeforeTheIntroducerAreIgnored) {
 }
 
 TEST_F(MusicTest, DisabledMusicIsSwallowedSilently) {
-  DisplayEmulator::setMusicEnabled(0);
-  EXPECT_EQ(emu().musicEnabled, 0);
+  DisplayEmulator::setMusicEnabled(false);
+  EXPECT_FALSE(emu().musicEnabled);
   const auto before = memory();
   feed("\x1b[MFT120CDE\x0e");
   EXPECT_TRUE(tunes().empty());
@@ -69,9 +69,9 @@ TEST_F(MusicTest, DisabledMusicIsSwallowedSilently) {
   expectIdle();
 }
 
-TEST_F(MusicTest, EnabledFlagIsStoredUnchanged) {
-  DisplayEmulator::setMusicEnabled(5);
-  EXPECT_EQ(emu().musicEnabled, 5);
+TEST_F(MusicTest, EnabledMusicPlaysTheTune) {
+  DisplayEmulator::setMusicEnabled(true);
+  EXPECT_TRUE(emu().musicEnabled);
   feed("\x1b[MFC\x0e");
   EXPECT_EQ(tunes().size(), 1u);
 }
@@ -125,19 +125,19 @@ TEST_F(MusicTest, TrapStaysInForceAfterATune) {
   feed("\x1b[MFCDE\x0e");
   ASSERT_EQ(tunes().size(), 1u);
   EXPECT_TRUE(ErrorTrap::handlerSet());
-  feed("\x1b[6n");  // no line open: the send raises 52
+  feed("\x1b[6n");  // no line open: the send raises BadFileNumber
   EXPECT_EQ(trapped, 1);
-  EXPECT_EQ(trappedNumber, 52);
+  EXPECT_EQ(trappedNumber, HostErrorNumber::BadFileNumber);
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }
 
 TEST_F(MusicTest, RejectedTuneEndsOnlyTheTune) {
-  Sim::failNextTune(5);
+  Sim::failNextTune(HostErrorNumber::IllegalFunctionCall);
   feed(
       "\x1b[MFCDQ\x0e"
       "ok");
   EXPECT_EQ(trapped, 1);
-  EXPECT_EQ(trappedNumber, 5);
+  EXPECT_EQ(trappedNumber, HostErrorNumber::IllegalFunctionCall);
   EXPECT_FALSE(ErrorTrap::busy());
   EXPECT_TRUE(ErrorTrap::handlerSet());
   expectIdle();

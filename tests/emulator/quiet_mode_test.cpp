@@ -182,7 +182,7 @@ TEST_F(EmulatorTest, QuietModeKeepsMusicAndTheCursorReport) {
   for (const bool quiet : {false, true}) {
     fresh();
     DisplayEmulator::setQuietMode(quiet);
-    DisplayEmulator::setMusicEnabled(-1);
+    DisplayEmulator::setMusicEnabled(true);
     feed(
         "\x1b[MFT120L8CDE\x0e"
         "a");

@@ -12,8 +12,8 @@ TEST_F(EmulatorTest, InitSelectsTheWholeShownScreen) {
   const auto& s = emu();
   EXPECT_EQ(s.attribute, 7);
   EXPECT_TRUE(idle());
-  EXPECT_EQ(s.musicEnabled, -1);
-  EXPECT_EQ(s.cursorTracking, -1);
+  EXPECT_TRUE(s.musicEnabled);
+  EXPECT_TRUE(s.cursorTracking);
   EXPECT_FALSE(s.monochrome);
   EXPECT_EQ(s.crtcIndexPort, 0x3D4);
   EXPECT_EQ((std::vector<int>(s.colourMap, s.colourMap + 8)),
@@ -143,13 +143,13 @@ TEST_F(EmulatorTest, TrackingFollowsEveryPrintedCharacterAndCountsThePage) {
   ASSERT_EQ(Sim::portWrites().size(), before + 4);
   EXPECT_EQ(Sim::portWrites()[before + 3].value, 80);  // cell 2048 + 80
 
-  DisplayEmulator::setCursorTracking(0);
-  EXPECT_EQ(emu().cursorTracking, 0);
+  DisplayEmulator::setCursorTracking(false);
+  EXPECT_FALSE(emu().cursorTracking);
   before = Sim::portWrites().size();
   feed("text\r\n\x1b[5;5H\x1b[2J");
   EXPECT_EQ(Sim::portWrites().size(), before);
-  DisplayEmulator::setCursorTracking(7);
-  EXPECT_EQ(emu().cursorTracking, -1);
+  DisplayEmulator::setCursorTracking(true);
+  EXPECT_TRUE(emu().cursorTracking);
 }
 
 TEST_F(EmulatorTest, ClearWindowBlanksOnlyTheWindowAndKeepsTheSavedCursor) {

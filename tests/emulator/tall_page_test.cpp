@@ -49,8 +49,8 @@ std::vector<uint8_t> draw(const Case& c, int spareRows) {
   Sim::reset();
   configurePage(spareRows);
   DisplayEmulator::init();
-  DisplayEmulator::setCursorTracking(0);
-  if (c.inWindow) DisplayEmulator::setWindow(-1, 5, 2, 60, 6);
+  DisplayEmulator::setCursorTracking(false);
+  if (c.inWindow) DisplayEmulator::setWindow(DisplayEmulator::kShownPage, 5, 2, 60, 6);
   DisplayEmulator::putString(c.bytes);
   const uint8_t* page = Video::memory();
   return {page, page + Video::pageSize()};

@@ -26,7 +26,7 @@ TEST(DeviceText, RefusesEverythingElseWithBadFileName) {
        {"com3:2400,N,8,1", "com1:2401,N,8,1", "com1:38400,N,8,1", "com1:2400,X,8,1",
         "com1:2400,E,8,1", "com1:2400,N,9,1", "com1:2400,N,4,1", "com1:2400,N,8,3",
         "com1:2400,N,8,1,XX5", "com1:2400,N,8,1,RB", "com1", "lpt1:2400,N,8,1"})
-    EXPECT_EQ(errorOf([&] { parseDeviceText(bad); }), 64) << bad;
+    EXPECT_EQ(errorOf([&] { parseDeviceText(bad); }), HostErrorNumber::BadFileName) << bad;
 }
 
 class SimLineTest : public ::testing::Test {
@@ -35,17 +35,18 @@ class SimLineTest : public ::testing::Test {
 };
 
 TEST_F(SimLineTest, OperationsOnAClosedLineFailWithBadFileNumber) {
-  EXPECT_EQ(errorOf([] { SerialLine::dataWaiting(); }), 52);
-  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), 52);
-  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), 52);
+  EXPECT_EQ(errorOf([] { SerialLine::dataWaiting(); }), HostErrorNumber::BadFileNumber);
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::BadFileNumber);
+  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), HostErrorNumber::BadFileNumber);
   SerialLine::close();  // closing a closed line does nothing
 }
 
 TEST_F(SimLineTest, OpenErrors) {
   Sim::setPortPresent(2, false);
-  EXPECT_EQ(errorOf([] { SerialLine::open("com2:2400,N,8,1"); }), 68);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com2:2400,N,8,1"); }),
+            HostErrorNumber::DeviceUnavailable);
   Sim::setDsr(false);
-  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }), 24);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }), HostErrorNumber::DeviceTimeout);
   EXPECT_EQ(Sim::now(), 10 * Sim::kSecond) << "the open waits 10 s for DSR";
   EXPECT_FALSE(SerialLine::isOpen());
 }
@@ -55,7 +56,7 @@ TEST_F(SimLineTest, ReceiveBufferOverflowIsRaisedByTheNextRead) {
   EXPECT_EQ(Sim::receiveBufferCapacity(), 512u);
   Sim::lineBytesAt(0, Text(600, 'x'));
   EXPECT_TRUE(SerialLine::dataWaiting());
-  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), 69);
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::CommBufferOverflow);
   // The error is reported once; the 512 stored bytes are all there.
   EXPECT_EQ(SerialLine::read(512), Text(512, 'x'));
   EXPECT_FALSE(SerialLine::dataWaiting());
@@ -65,24 +66,24 @@ TEST_F(SimLineTest, ScriptedErrorsAndSendsWithTheirTimes) {
   SerialLine::open("com1:2400,N,8,1,RB3072");
   EXPECT_EQ(Sim::receiveBufferCapacity(), 3072u);
   Sim::lineBytesAt(0, "a");
-  Sim::lineErrorAt(0, 57);
-  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), 57);
+  Sim::lineErrorAt(0, HostErrorNumber::DeviceIoError);
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::DeviceIoError);
   EXPECT_EQ(SerialLine::read(1), "a");
   SerialLine::send("AT", true);
   Sim::advance(Sim::kSecond);
   Sim::setCts(false);
-  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), 24);
+  EXPECT_EQ(errorOf([] { SerialLine::send("x", false); }), HostErrorNumber::DeviceTimeout);
   ASSERT_EQ(Sim::sent().size(), 3u);
   EXPECT_EQ(Sim::sentText(), "AT\r");
   EXPECT_EQ(Sim::sent()[0].at, 0);
   EXPECT_EQ(Sim::now(), 2 * Sim::kSecond);
   // Timed out, the line is not waited for again until it takes a byte.
-  EXPECT_EQ(errorOf([] { SerialLine::send("y", false); }), 24);
+  EXPECT_EQ(errorOf([] { SerialLine::send("y", false); }), HostErrorNumber::DeviceTimeout);
   EXPECT_EQ(Sim::now(), 2 * Sim::kSecond);
   Sim::setCts(true);
   SerialLine::send("z", false);
   Sim::setCts(false);
-  EXPECT_EQ(errorOf([] { SerialLine::send("w", false); }), 24);
+  EXPECT_EQ(errorOf([] { SerialLine::send("w", false); }), HostErrorNumber::DeviceTimeout);
   EXPECT_EQ(Sim::now(), 3 * Sim::kSecond);
   EXPECT_EQ(Sim::sentText(), "AT\rz");
 }

@@ -134,7 +134,8 @@ TEST(SerialLine, DeviceTextsAndPortNames) {
   EXPECT_FALSE(SerialLine::isOpen());
   SerialLine::open("COM1:19200,E,7,1.5");
   EXPECT_TRUE(SerialLine::isOpen());
-  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }), 55);  // already open
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2400,N,8,1"); }),
+            HostErrorNumber::FileAlreadyOpen);  // already open
   SerialLine::close();
   SerialLine::close();  // closing a closed line does nothing
   EXPECT_FALSE(SerialLine::isOpen());

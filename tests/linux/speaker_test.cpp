@@ -1,6 +1,6 @@
 // The Linux speaker on a machine without the sound library: it keeps the
 // music's time, a key from the terminal stops a tune that holds the program
-// (and stays to be read), and a faulty tune still raises 5.
+// (and stays to be read), and a faulty tune still raises IllegalFunctionCall.
 #include "host/speaker.h"
 
 #include <gtest/gtest.h>

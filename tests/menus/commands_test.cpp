@@ -2,7 +2,7 @@
 // shell, with their line bytes, virtual timing and screens.
 #include <gtest/gtest.h>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "menus_test_support.h"
 #include "runtime/console.h"
 #include "runtime/video.h"
@@ -26,11 +26,11 @@ TEST_F(Commands, EchoToggleTwiceSendsATE0ThenATE1AndRelabels) {
     run();
     if (twice) {
       EXPECT_EQ(sentSince(kKey), byteText(251) + "ATE0\r\r" + "a" + byteText(251) + "ATE1\r\r");
-      EXPECT_EQ(Program::echoOn, 1);
+      EXPECT_TRUE(session.echoOn);
       EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |"));
     } else {
       EXPECT_EQ(sentSince(kKey), byteText(251) + "ATE0\r\r" + "a");
-      EXPECT_EQ(Program::echoOn, 0);
+      EXPECT_FALSE(session.echoOn);
       EXPECT_TRUE(cellsAre(0, 1, 1, " Echo OFF| com1:2400,N,8,1 |"));
     }
   }
@@ -61,7 +61,7 @@ TEST_F(Commands, HangUpReopensWithTheSmallReceiveBufferAndSendsNothingElse) {
   EXPECT_EQ(events[2].what, "open com1:2400,N,8,1");
   EXPECT_EQ(events[1].at, kKey + Sim::ticks(36) + Sim::ticks(18));
   EXPECT_EQ(Sim::receiveBufferCapacity(), 512u);
-  EXPECT_EQ(Program::echoOn, 1);
+  EXPECT_TRUE(session.echoOn);
 }
 
 TEST_F(Commands, HangUpMessageInYellowOnBlueDuringThePauses) {
@@ -148,7 +148,7 @@ TEST_F(Commands, DosShellOnPage2LeavesTheTerminalAsItWas) {
 TEST_F(Commands, DosShellThatCannotStartReturnsAtOnce) {
   normalStart();
   Sim::functionKeyAt(kKey, 8);
-  Sim::failNextCommand(7);
+  Sim::failNextCommand(HostErrorNumber::OutOfMemory);
   run();
   EXPECT_EQ(Sim::shellsRun(), 0);
   EXPECT_TRUE(Sim::untrappedReport().empty());

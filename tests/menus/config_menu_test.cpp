@@ -10,7 +10,7 @@
 
 #include "core/config_file.h"
 #include "core/main_error_trap.h"
-#include "core/program.h"
+#include "core/session.h"
 #include "host/serial_line.h"
 #include "menus/config_save.h"
 #include "menus_test_support.h"
@@ -70,7 +70,7 @@ TEST_F(ConfigMenu, ScreenRowsAndColours) {
   }
   EXPECT_TRUE(cellsAre(2, 17, 1, "      ->", attr(4, kCyan)));
   EXPECT_TRUE(cellsAre(2, 23, 1, std::string(80, ' '), attr(0, kCyan)));
-  EXPECT_EQ(Program::lineParams, ",N,8,1");
+  EXPECT_EQ(lineParamsOf(session.config), ",N,8,1");
 }
 
 // An item chosen n times from a starting value.
@@ -142,13 +142,14 @@ TEST_P(Cycles, StepThroughTheRow) {
   Script script = enter(std::string(GetParam().start) + "\r\n");
   for (int i = 0; i < GetParam().times; ++i) script.line(GetParam().item);
   runUntil(script);
-  EXPECT_EQ(Program::config, GetParam().expected());
+  EXPECT_EQ(session.config, GetParam().expected());
   EXPECT_EQ(Sim::beeps(), 0);
   // The menu stays, drawn afresh with the field's new value.
   EXPECT_TRUE(cellsAre(2, 2, 30, "Configuration Menu"));
   EXPECT_TRUE(cellsAre(2, 7, 1, "      2>  Baudrate     : " + GetParam().expected().speed + " "));
-  EXPECT_EQ(Program::lineParams, "," + Program::config.parity + "," + Program::config.dataBits +
-                                     "," + Program::config.stopBits);
+  EXPECT_EQ(
+      lineParamsOf(session.config),
+      "," + session.config.parity + "," + session.config.dataBits + "," + session.config.stopBits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, Cycles, ::testing::ValuesIn(kCycles),
@@ -181,7 +182,7 @@ TEST_F(ConfigMenu, EnterAloneLeavesAndSendsTheModemSetUpAgain) {
   EXPECT_EQ(sentSince(kKey), "\r\rATE1\r\rate1\r\r");
   EXPECT_EQ(Sim::sent().back().at, exitAt + 2 * Sim::ticks(18));
   EXPECT_EQ(Video::shownPage(), 0);
-  EXPECT_EQ(Program::comSpec, "com1:2400,N,8,1");
+  EXPECT_EQ(session.comSpec, "com1:2400,N,8,1");
   // Page 2 was cleared in the colours then in force, red on cyan.
   EXPECT_TRUE(cellsAre(2, 2, 1, std::string(80, ' '), attr(4, kCyan)));
 }
@@ -190,7 +191,7 @@ TEST_F(ConfigMenu, ExitAppliesTheEditedSettings) {
   enter().line("2").line("3").line("6").line("0");
   run();
   EXPECT_EQ(Sim::lineEvents().back().what, "open com2:9600,N,8,1.5,RB3072");
-  EXPECT_EQ(Program::comSpec, "com2:9600,N,8,1.5");
+  EXPECT_EQ(session.comSpec, "com2:9600,N,8,1.5");
   EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com2:9600,N,8,1.5 |"));
 }
 
@@ -199,7 +200,7 @@ TEST_F(ConfigMenu, ParityWithEightDataBitsIsRefusedByTheLineAtExit) {
   run();
   EXPECT_FALSE(SerialLine::isOpen());
   EXPECT_TRUE(Sim::untrappedReport().empty());
-  EXPECT_EQ(Program::config.parity, "E");
+  EXPECT_EQ(session.config.parity, "E");
 }
 
 TEST_F(ConfigMenu, DownloadPathPromptAtRow18) {
@@ -249,10 +250,10 @@ TEST_P(TypedFields, StoredAsTypedOrRefused) {
                .line(c.item)
                .line(c.typed));
   const Text before = c.field == &TerminalConfig::downloadPath ? "C:\\DOWNLOAD\\" : "ATH";
-  EXPECT_EQ(Program::config.*c.field, c.stored ? Text(c.stored) : before);
+  EXPECT_EQ(session.config.*c.field, c.stored ? Text(c.stored) : before);
   EXPECT_EQ(Sim::beeps(), c.stored ? 0 : 1);
   const int row = c.field == &TerminalConfig::downloadPath ? 12 : 13;
-  EXPECT_TRUE(cellsAre(2, row, 26, Program::config.*c.field));
+  EXPECT_TRUE(cellsAre(2, row, 26, session.config.*c.field));
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TypedFields, ::testing::ValuesIn(kTyped),
@@ -341,7 +342,7 @@ class SaveMessage : public Scenario {
   void SetUp() override {
     Scenario::SetUp();
     ErrorTrap::setHandler(mainErrorTrap);
-    Program::config = example();
+    session.config = example();
     Console::selectPages(2, 2);
     Console::setTextArea(1, 23);
     Console::setColours(4, 3);
@@ -369,8 +370,8 @@ struct FailedSave {
 bool onSmallDisk(std::unique_ptr<SmallDisk>& disk, void (SmallDisk::*spoil)() const) {
   disk = std::make_unique<SmallDisk>("disk");
   if (!disk->mounted()) return false;
-  Program::configFile = "disk/qxcfg.dat";
-  writeConfigFile(Program::configFile, example());
+  session.choices.configFile = "disk/qxcfg.dat";
+  writeConfigFile(session.configFile(), example());
   ((*disk).*spoil)();
   return true;
 }
@@ -390,7 +391,7 @@ const FailedSave kFailedSaves[] = {
      kNotRegular},
     {"the_folder_does_not_exist",
      [](const TempDir&, std::unique_ptr<SmallDisk>&) {
-       Program::configFile = "gone/qxcfg.dat";
+       session.choices.configFile = "gone/qxcfg.dat";
        return true;
      },
      "Not saved: the folder does not exist. Press a key."},
@@ -419,8 +420,8 @@ TEST_P(SaveFailure, SaysWhyUntilAKey) {
   const FailedSave& c = GetParam();
   writeConfig("old");
   if (!c.spoil(dir(), disk_)) GTEST_SKIP() << SmallDisk::kNeedsRoot;
-  const std::string before = std::filesystem::is_regular_file(Program::configFile)
-                                 ? dir().read(Program::configFile)
+  const std::string before = std::filesystem::is_regular_file(session.configFile())
+                                 ? dir().read(session.configFile())
                                  : std::string();
   const Sim::Micros key = Sim::now() + 20 * Sim::kSecond;
   Sim::keysAt(key, "x");
@@ -431,7 +432,7 @@ TEST_P(SaveFailure, SaysWhyUntilAKey) {
   EXPECT_EQ(Sim::beeps(), 1);
   EXPECT_TRUE(Sim::untrappedReport().empty());
   if (!before.empty()) {
-    EXPECT_EQ(dir().read(Program::configFile), before);
+    EXPECT_EQ(dir().read(session.configFile()), before);
   }
 }
 

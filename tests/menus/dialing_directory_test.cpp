@@ -321,13 +321,13 @@ TEST_F(DirectoryScreen, AFailedSaveBeepsSaysWhyAndKeepsTheFile) {
   dir().write("disk/qxcfg.dat", CoreTest::kExampleConfig);
   dir().write("disk/dial.dir", before);
   disk.fill();
-  Program::runChoices.configFile = "disk/qxcfg.dat";
+  session.choices.configFile = "disk/qxcfg.dat";
   Sim::keysAt(0, " ");
   Sim::functionKeyAt(kKey, 1);
   Script script(kKey + Sim::kSecond);
   script.keys("A").keys("New\r").keys("1\r").keys("\r");
   runUntil(script);
-  Program::runChoices = {};
+  session.choices = {};
   EXPECT_EQ(dir().read("disk/dial.dir"), before);
   EXPECT_EQ(Sim::beeps(), 1);
   EXPECT_TRUE(cellsAre(0, 24, 1, " dial.dir not saved: the disk is full; the file is as it was.",
@@ -512,13 +512,13 @@ TEST_F(DirectoryScreen, LivesInTheFolderOfTheConfigurationFile) {
   std::filesystem::create_directory(dir().path() + "/sub");
   dir().write("sub/other.dat", CoreTest::kExampleConfig);
   dir().write("sub/dial.dir", fileOf(numbered(1)));
-  Program::runChoices.configFile = "sub/other.dat";
+  session.choices.configFile = "sub/other.dat";
   Sim::keysAt(0, " ");
   Sim::functionKeyAt(kKey, 1);
   Script script(kKey + Sim::kSecond);
   script.keys("A").keys("Second\r").keys("2\r").keys("\r");
   runUntil(script);
-  Program::runChoices = {};
+  session.choices = {};
   EXPECT_EQ(dir().read("sub/dial.dir"), fileOf({numbered(1)[0], {"Second", "2", ""}}));
   EXPECT_FALSE(dir().exists("dial.dir"));
 }

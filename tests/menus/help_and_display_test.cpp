@@ -1,7 +1,7 @@
 // The help screen (F2) and the display-mode switch (F6).
 #include <gtest/gtest.h>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "menus_test_support.h"
 #include "runtime/console.h"
 #include "runtime/video.h"
@@ -121,7 +121,7 @@ TEST_F(DisplayMode, F6TwiceRunsTheProgramThenTheModeCommand) {
       EXPECT_EQ(Sim::commands()[1].words, (std::vector<Text>{"MODE", "CO80"}));
     }
     const Text mode = presses == 1 ? "VIX3" : "ANSI";
-    EXPECT_EQ(Program::displayMode, mode);
+    EXPECT_EQ(displayModeText(session.displayMode), mode);
     EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:2400,N,8,1 |" + mode + "| F3 - Menu |"));
     for (int row = 2; row <= 23; ++row) {
       EXPECT_TRUE(cellsAre(0, row, 1, std::string(80, ' '), 0)) << row;
@@ -133,11 +133,11 @@ TEST_F(DisplayMode, F6TwiceRunsTheProgramThenTheModeCommand) {
 TEST_F(DisplayMode, ModeFlipsWhenTheInterpreterCannotStart) {
   normalStart();
   Sim::functionKeyAt(kKey, 6);
-  Sim::failNextCommand(7);
+  Sim::failNextCommand(HostErrorNumber::OutOfMemory);
   Sim::keysAt(kKey + Sim::kSecond, "z");
   run();
   EXPECT_TRUE(Sim::commands().empty());
-  EXPECT_EQ(Program::displayMode, "VIX3");
+  EXPECT_EQ(displayModeText(session.displayMode), "VIX3");
   EXPECT_TRUE(Sim::untrappedReport().empty());
 }
 

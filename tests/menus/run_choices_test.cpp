@@ -14,13 +14,13 @@ const std::string kOther = "0,\"19200\",\"com2\",\"N\",\"8\",\"1\",\"\",\"AT&F\"
 class RunChoices : public Scenario {
  protected:
   void TearDown() override {
-    Program::runChoices = {};
+    session.choices = {};
     Scenario::TearDown();
   }
 };
 
 TEST_F(RunChoices, AnAddressIsDialledOnceAfterTheModemStrings) {
-  Program::runChoices.dial = "127.0.0.1:2323";
+  session.choices.dial = "127.0.0.1:2323";
   normalStart();
   // The configuration menu left with Enter opens the line and sends the
   // modem strings again; the address is not dialled a second time.
@@ -28,20 +28,20 @@ TEST_F(RunChoices, AnAddressIsDialledOnceAfterTheModemStrings) {
   Script(kKey + Sim::kSecond).keys("4").line("");
   run();
   EXPECT_EQ(sentSince(0), "\r\rATE1\r\rate1\r\rATDT127.0.0.1:2323\r\r\rATE1\r\rate1\r\r");
-  EXPECT_TRUE(Program::pendingDial.empty());
+  EXPECT_TRUE(session.pendingDial.empty());
 }
 
 TEST_F(RunChoices, AnAddressWaitsForALineThatOpens) {
-  Program::runChoices.dial = "5550199";
+  session.choices.dial = "5550199";
   normalStart();
   Sim::setPortPresent(1, false);
   run();
   EXPECT_TRUE(Sim::sentText().empty());
-  EXPECT_EQ(Program::pendingDial, "5550199");
+  EXPECT_EQ(session.pendingDial, "5550199");
 }
 
 TEST_F(RunChoices, TheSpeedIsForThisRunAndSavedOnlyByTheMenu) {
-  Program::runChoices.speed = "9600";
+  session.choices.speed = "9600";
   normalStart();
   run();
   EXPECT_EQ(Sim::lineEvents().back().what, "open com1:9600,N,8,1,RB3072");
@@ -50,7 +50,7 @@ TEST_F(RunChoices, TheSpeedIsForThisRunAndSavedOnlyByTheMenu) {
 }
 
 TEST_F(RunChoices, AnotherConfigurationFileIsReadAndSaved) {
-  Program::runChoices.configFile = dir().path() + "/other.dat";
+  session.choices.configFile = dir().path() + "/other.dat";
   dir().write("other.dat", kOther);
   normalStart();
   // F3, 4, music on, save.
@@ -63,7 +63,7 @@ TEST_F(RunChoices, AnotherConfigurationFileIsReadAndSaved) {
 }
 
 TEST_F(RunChoices, AMissingConfigurationFileStartsLikeAFirstStart) {
-  Program::runChoices.configFile = dir().path() + "/new.dat";
+  session.choices.configFile = dir().path() + "/new.dat";
   normalStart();
   Sim::stopAt(3 * Sim::kSecond);
   run();

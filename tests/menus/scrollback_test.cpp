@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "core/session.h"
 #include "emulator/display_emulator.h"
 #include "menus/menu_screens.h"
 #include "menus_test_support.h"
@@ -44,7 +44,7 @@ void numberedLines(Sim::Micros at, int lines) {
 }
 
 std::string keptText(size_t index) {
-  const uint8_t* cells = Program::scrollback.line(index);
+  const uint8_t* cells = session.scrollback.line(index);
   std::string text;
   for (int i = 0; i < Scrollback::kWidth; ++i) text += static_cast<char>(cells[2 * i]);
   return text.substr(0, text.find_last_not_of(' ') + 1);
@@ -92,12 +92,12 @@ class ScrollbackTest : public Scenario {
 
   // Kept lines "Kept 0001" ... straight into the ring, for the view alone.
   static void keep(int lines, size_t capacity = 2000) {
-    Program::scrollback.setCapacity(capacity);
+    session.scrollback.setCapacity(capacity);
     for (int n = 1; n <= lines; ++n) {
       Text cells;
       for (char c : numbered("Kept %04d", n)) cells += std::string{c, '\x1e'};
-      Program::scrollback.push(reinterpret_cast<const uint8_t*>(cells.data()),
-                               static_cast<int>(cells.size() / 2));
+      session.scrollback.push(reinterpret_cast<const uint8_t*>(cells.data()),
+                              static_cast<int>(cells.size() / 2));
     }
   }
   // Runs the view alone with these keys until the script ends.
@@ -118,14 +118,14 @@ TEST_F(ScrollbackTest, ThreeThousandLinesKeepTheNewest2000WithTheirColours) {
   run();
   // Rows 1 to 24 hold lines 2977 to 3000: the newest kept line is the one
   // under the status line, the oldest the 2000th before it.
-  ASSERT_EQ(Program::scrollback.size(), 2000u);
+  ASSERT_EQ(session.scrollback.size(), 2000u);
   EXPECT_EQ(keptText(0), "Line 0978");
   EXPECT_EQ(keptText(1999), "Line 2977");
   EXPECT_TRUE(cellsAre(0, 2, 1, "Line 2978"));
   for (size_t index : {size_t{0}, size_t{1}, size_t{1000}, size_t{1999}}) {
     const int n = 978 + static_cast<int>(index);
     for (int column = 0; column < 9; ++column)
-      EXPECT_EQ(Program::scrollback.line(index)[2 * column + 1], colourOfLine(n)) << n;
+      EXPECT_EQ(session.scrollback.line(index)[2 * column + 1], colourOfLine(n)) << n;
   }
 }
 

@@ -103,12 +103,14 @@ TEST_F(NoteQueueTest, ModeMayChangeWithinATune) {
 }
 
 TEST_F(NoteQueueTest, FaultyTunePlaysThePartBeforeTheFaultThenRaises5) {
-  EXPECT_EQ(hostError([] { NoteQueue::playTune("C D X E", virtualOutput()); }), 5);
+  EXPECT_EQ(hostError([] { NoteQueue::playTune("C D X E", virtualOutput()); }),
+            HostErrorNumber::IllegalFunctionCall);
   EXPECT_EQ(sounded.size(), 2u);
   EXPECT_EQ(virtualNow, 1001000);
 
   sounded.clear();
-  EXPECT_EQ(hostError([] { NoteQueue::playTune("MB C Q", virtualOutput()); }), 5);
+  EXPECT_EQ(hostError([] { NoteQueue::playTune("MB C Q", virtualOutput()); }),
+            HostErrorNumber::IllegalFunctionCall);
   EXPECT_EQ(sounded.size(), 1u);
   EXPECT_EQ(virtualNow, 1001000);  // background: raised at once
 }
@@ -141,7 +143,8 @@ TEST_F(NoteQueueTest, ToneArgumentsOutOfRangeRaise5) {
     double hertz, ticks;
   };
   for (Case c : {Case{36.9, 1}, Case{32768, 1}, Case{440, -1}, Case{440, 65536}}) {
-    EXPECT_EQ(hostError([&] { NoteQueue::tone(c.hertz, c.ticks, virtualOutput()); }), 5)
+    EXPECT_EQ(hostError([&] { NoteQueue::tone(c.hertz, c.ticks, virtualOutput()); }),
+              HostErrorNumber::IllegalFunctionCall)
         << c.hertz << " Hz " << c.ticks << " ticks";
   }
   EXPECT_TRUE(sounded.empty());

@@ -58,7 +58,7 @@ TEST_F(SimSpeaker, FaultyTuneRaises5AfterThePartBeforeIt) {
   } catch (const HostError& e) {
     error = e.number;
   }
-  EXPECT_EQ(error, 5);
+  EXPECT_EQ(error, HostErrorNumber::IllegalFunctionCall);
   EXPECT_EQ(Sim::notes().size(), 2u);
   EXPECT_EQ(Sim::now(), 1000000);
 }

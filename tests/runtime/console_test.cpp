@@ -79,8 +79,8 @@ TEST_F(ConsoleTest, TextAreaLimitsTheCursorAndClearing) {
   Console::clearTextArea();
   EXPECT_EQ(Sim::attrAt(0, 23, 80), 0x30);
   EXPECT_EQ(row(24, 1, 4), "keep");
-  EXPECT_EQ(errorOf([] { Console::moveCursor(24, 1); }), 5);
-  EXPECT_EQ(errorOf([] { Console::moveCursor(25, 1); }), 5);
+  EXPECT_EQ(errorOf([] { Console::moveCursor(24, 1); }), HostErrorNumber::IllegalFunctionCall);
+  EXPECT_EQ(errorOf([] { Console::moveCursor(25, 1); }), HostErrorNumber::IllegalFunctionCall);
   Console::hideKeyLine();
   Console::moveCursor(25, 1);
   EXPECT_EQ(Console::cursorRow(), 25);
@@ -100,7 +100,7 @@ TEST_F(ConsoleTest, OutOfRangeArgumentsAreRefused) {
            [] { Console::moveCursor(1, 0); },
            [] { Console::setSoftKey(9, "x"); },
        })
-    EXPECT_EQ(errorOf(f), 5);
+    EXPECT_EQ(errorOf(f), HostErrorNumber::IllegalFunctionCall);
   EXPECT_EQ(Console::foreground(), 7) << "a refused call changes nothing";
 }
 

@@ -42,7 +42,7 @@ TEST_F(DataFileTest, EndOfFileAndCharacter26) {
   DataFile::open("f.dat", DataFile::Mode::Read, 3);
   EXPECT_EQ(DataFile::readText(3), "a");
   EXPECT_EQ(DataFile::readText(3), "b");
-  EXPECT_EQ(errorOf([] { DataFile::readText(3); }), 62);
+  EXPECT_EQ(errorOf([] { DataFile::readText(3); }), HostErrorNumber::InputPastEnd);
   DataFile::close(3);
 }
 
@@ -52,7 +52,7 @@ TEST_F(DataFileTest, Numbers) {
   EXPECT_EQ(DataFile::readNumber(3), 1);
   EXPECT_EQ(DataFile::readNumber(3), -2);
   EXPECT_EQ(DataFile::readNumber(3), 7);
-  EXPECT_EQ(errorOf([] { DataFile::readNumber(3); }), 6);
+  EXPECT_EQ(errorOf([] { DataFile::readNumber(3); }), HostErrorNumber::Overflow);
   DataFile::close(3);
 }
 
@@ -67,10 +67,13 @@ TEST_F(DataFileTest, WritesTheRecordByteForByte) {
 }
 
 TEST_F(DataFileTest, OpenErrors) {
-  EXPECT_EQ(errorOf([] { DataFile::open("missing.dat", DataFile::Mode::Read, 3); }), 53);
-  EXPECT_EQ(errorOf([] { DataFile::open("no/such/dir.dat", DataFile::Mode::Write, 3); }), 76);
-  EXPECT_EQ(errorOf([] { DataFile::open("", DataFile::Mode::Write, 3); }), 64);
-  EXPECT_EQ(errorOf([] { DataFile::readText(4); }), 52);
+  EXPECT_EQ(errorOf([] { DataFile::open("missing.dat", DataFile::Mode::Read, 3); }),
+            HostErrorNumber::FileNotFound);
+  EXPECT_EQ(errorOf([] { DataFile::open("no/such/dir.dat", DataFile::Mode::Write, 3); }),
+            HostErrorNumber::PathNotFound);
+  EXPECT_EQ(errorOf([] { DataFile::open("", DataFile::Mode::Write, 3); }),
+            HostErrorNumber::BadFileName);
+  EXPECT_EQ(errorOf([] { DataFile::readText(4); }), HostErrorNumber::BadFileNumber);
   DataFile::open("w.dat", DataFile::Mode::Write, 6);
   EXPECT_TRUE(dir.exists("w.dat"));
   DataFile::close(6);
@@ -84,11 +87,11 @@ TEST_F(DataFileTest, WholeLines) {
   DataFile::open("f.dat", DataFile::Mode::Read, 3);
   for (const char* line : {"\"a, b\",c", "", "lone", "end", "last"})
     EXPECT_EQ(DataFile::readLine(3), line);
-  EXPECT_EQ(errorOf([] { DataFile::readLine(3); }), 62);
+  EXPECT_EQ(errorOf([] { DataFile::readLine(3); }), HostErrorNumber::InputPastEnd);
   DataFile::close(3);
   dir.write("g.dat", "no line end");
   DataFile::open("g.dat", DataFile::Mode::Read, 3);
   EXPECT_EQ(DataFile::readLine(3), "no line end");
-  EXPECT_EQ(errorOf([] { DataFile::readLine(3); }), 62);
+  EXPECT_EQ(errorOf([] { DataFile::readLine(3); }), HostErrorNumber::InputPastEnd);
   DataFile::close(3);
 }
