@@ -19,7 +19,6 @@
 #include <string>
 
 #include "helpers/pcz_signals.h"
-#include "helpers/progress_text.h"
 #include "helpers/transfer_progress.h"
 
 namespace Pcz {

@@ -1,4 +1,5 @@
-// How far a transfer has come, as lrzsz's own progress messages tell it.
+// lrzsz's own progress messages: how far a transfer has come, as they tell
+// it, and how pcz shows them.
 //
 // pcz measures a transfer's progress by these messages, not by the line or
 // the disk. The line is no measure: a far end whose program has died may go
@@ -46,5 +47,13 @@ class SendProgress {
   int64_t blockLength_;
   bool last_ = false;
 };
+
+// lrzsz's progress as pcz shows it. The sender picks the names lrzsz prints
+// ("Receiving: NAME"), and a name may hold any byte but '/' and 0: control
+// characters in it, a line end among them, are shown as '_', as the file is
+// stored. Elsewhere only CR, LF, tab and backspace pass; any other control
+// character shows as '_' too.
+// `message` is what lrzsz wrote in one go (one write on its stderr).
+std::string shownProgress(const std::string& message);
 
 }  // namespace Pcz

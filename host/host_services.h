@@ -1,5 +1,5 @@
 // Programs, the shell and the end of the program. Implemented by each host:
-// host/linux/run_command.cpp, run_shell.cpp and program_end.cpp, and
+// host/linux/run_command.cpp, run_shell.cpp and linux_host.cpp, and
 // host/sim/sim_host.cpp (recorded commands).
 #pragma once
 #include <vector>

@@ -1,17 +1,157 @@
+// The modem: Modem::open starts its thread, which runs one poll loop over
+// the terminal's socketpair, the call's socket and the dialler. Flow control
+// both ways is by not reading: while the terminal has not taken what waits
+// for it, nothing more is read from the far side (TCP holds it back), and
+// while the far side is not taking our data, the terminal is not read.
 #include "modem/modem.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <thread>
 
-#include "modem/modem_loop.h"
+#include "modem/modem_session.h"
 
 namespace Modem {
+namespace {
+
+constexpr size_t kChunk = kLinkChunk;
+// Received data waiting for the terminal beyond which the far side is not read.
+constexpr size_t kTerminalBacklog = 4096;
+// Output (echo, results) waiting for a terminal that sends but never reads.
+constexpr size_t kTerminalOverflow = 65536;
+// Data waiting for the far side beyond which the terminal is not read.
+constexpr size_t kNetworkBacklog = 65536;
+
+void flush(Session& session) {
+  Link& link = session.link;
+  if (link.socket >= 0 && !link.toNetwork.empty() && link.kind->flush(link) == Io::Failed) {
+    carrierLost(session);
+  }
+  if (writeSome(session.terminal, session.toTerminal) == Io::Failed) {
+    session.terminalClosed = true;
+  }
+}
+
+bool terminalReadable(const Session& session) {
+  if (session.mode == Mode::Online) return session.link.toNetwork.size() < kNetworkBacklog;
+  return session.toTerminal.size() < kTerminalOverflow;
+}
+
+bool networkReadable(Session& session, double now) {
+  return session.mode == Mode::Online && session.toTerminal.size() < kTerminalBacklog &&
+         pacerAllowance(session.pacer, now) > 0;
+}
+
+// Milliseconds until the next timer is due, -1 for none.
+int pollTimeout(Session& session, double now) {
+  double wait = -1;
+  auto consider = [&](double seconds) {
+    seconds = std::max(0.0, seconds);
+    if (wait < 0 || seconds < wait) wait = seconds;
+  };
+  if (session.mode == Mode::Online) {
+    const double deadline = escapeDeadline(session.escape);
+    if (deadline >= 0) consider(deadline - now);
+    if (session.pacer.on && session.toTerminal.size() < kTerminalBacklog &&
+        pacerAllowance(session.pacer, now) == 0) {
+      consider(pacerWait(session.pacer));
+    }
+  }
+  if (session.mode == Mode::Dialling) consider(session.dial.deadline - now);
+  if (wait < 0) return -1;
+  return static_cast<int>(std::ceil(wait * 1000));
+}
+
+void readTerminal(Session& session, double now) {
+  char buffer[kChunk];
+  const ssize_t n = ::recv(session.terminal, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n > 0) {
+    terminalBytes(session, buffer, static_cast<size_t>(n), now);
+  } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    session.terminalClosed = true;
+  }
+}
+
+void receive(Session& session, double now) {
+  const Received received =
+      readNetwork(session, std::min(kChunk, pacerAllowance(session.pacer, now)));
+  pacerTake(session.pacer, received.bytes);
+  if (received.ended) carrierLost(session);
+}
+
+// While a link's handshake runs, its connection both ways.
+pollfd handshakePollFd(const Session& session) {
+  const Link& link = session.link;
+  return {link.socket, static_cast<short>(POLLIN | (link.toNetwork.empty() ? 0 : POLLOUT)), 0};
+}
+
+// The thread's body: serves the terminal end until the terminal's end of the
+// socketpair closes; then hangs up and closes `terminal`, the modem's end.
+void runModem(const Options& options, int terminal) {
+  Session session;
+  session.options = options;
+  session.terminal = terminal;
+  double (*const clock)() = options.clock ? options.clock : steadySeconds;
+
+  while (!session.terminalClosed) {
+    double now = clock();
+    checkTimers(session, now);
+    flush(session);
+    if (session.terminalClosed) break;
+
+    pollfd fds[3] = {};
+    fds[0].fd = session.terminal;
+    fds[0].events =
+        (terminalReadable(session) ? POLLIN : 0) | (session.toTerminal.empty() ? 0 : POLLOUT);
+    fds[1].fd = -1;
+    if (session.callUp) {
+      // Online, the far side's close is seen by reading; in command mode the
+      // call is only watched, and a close there is NO CARRIER at once.
+      short events = 0;
+      if (session.mode != Mode::Online) {
+        events |= POLLRDHUP;
+      } else if (networkReadable(session, now)) {
+        events |= POLLIN | POLLRDHUP;
+      }
+      if (!session.link.toNetwork.empty()) events |= POLLOUT;
+      if (events) fds[1] = pollfd{session.link.socket, events, 0};
+    }
+    fds[2] = pollfd{-1, 0, 0};
+    if (session.mode == Mode::Dialling) {
+      fds[2] = session.link.socket >= 0 ? handshakePollFd(session) : dialPollFd(session.dial);
+    }
+
+    const int ready = ::poll(fds, 3, pollTimeout(session, now));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    now = clock();
+    if (fds[0].revents & POLLIN) readTerminal(session, now);
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) session.terminalClosed = true;
+    if (session.terminalClosed) break;
+
+    const short call = session.callUp && fds[1].fd == session.link.socket ? fds[1].revents : 0;
+    if (session.mode == Mode::Online && networkReadable(session, now)) {
+      // What arrived before a close or a reset is read first.
+      if (call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) receive(session, now);
+    } else if (call & (POLLRDHUP | POLLHUP | POLLERR)) {
+      carrierLost(session);
+    }
+  }
+
+  hangUpCall(session);
+  ::close(terminal);
+}
+}  // namespace
 
 Options optionsFromEnvironment(int lineSpeed) {
   Options options;

@@ -1,6 +1,6 @@
 // One modem from open to DTR drop: its settings, the command line being
 // typed, the call and the bytes waiting to go either way. The modem thread
-// (modem_loop.cpp) moves bytes; the procedures here decide what they mean.
+// (modem.cpp) moves bytes; the procedures here decide what they mean.
 #pragma once
 #include <optional>
 

@@ -1,14 +1,19 @@
 // The console model: pages, cursors, colours, the text area and printing,
 // kept in the video memory so the display emulator and the console share
-// what a page shows.
+// what a page shows; line input (one edited line, then its item's parsing
+// with "Redo from start" and "Overflow"); and a child program's output as
+// plain teletype text (escape sequences dropped, UTF-8 shown as its CP437
+// glyphs where it has one).
 #include "runtime/console.h"
 
 #include <algorithm>
 #include <array>
+#include <variant>
 
 #include "host/keyboard.h"
-#include "runtime/console_state.h"
+#include "host/speaker.h"
 #include "runtime/host_error.h"
+#include "runtime/line_input.h"
 #include "runtime/number_format.h"
 #include "runtime/video.h"
 
@@ -38,6 +43,13 @@ struct State {
 State s;
 
 Cursor& cursor() { return s.cursors[s.written]; }
+
+// The attribute byte of the current colours.
+uint8_t attribute() {
+  int attr = (s.foreground & 15) | ((s.background & 7) << 4);
+  if (s.foreground >= 16) attr |= 0x80;
+  return static_cast<uint8_t>(attr);
+}
 
 uint8_t* pageBase(int page) { return Video::memory() + page * Video::pageSize(); }
 
@@ -69,14 +81,8 @@ void nextRow() {
     ++c.row;
   }
 }
-}  // namespace
 
-uint8_t attribute() {
-  int attr = (s.foreground & 15) | ((s.background & 7) << 4);
-  if (s.foreground >= 16) attr |= 0x80;
-  return static_cast<uint8_t>(attr);
-}
-
+// The steps printing, line input and teletype output share.
 void writeByte(uint8_t byte) {
   Cursor& c = cursor();
   uint8_t* p = cell(c.row, c.column);
@@ -110,6 +116,7 @@ void tab() {
   if (c.column > kColumns) c.column = kColumns;
 }
 Text takeSoftKeyText(int key) { return (key >= 1 && key <= 8) ? s.softKeys[key - 1] : Text(); }
+}  // namespace
 
 void reset() {
   s = State{};
@@ -242,5 +249,170 @@ int border() { return s.border; }
 int textTop() { return s.top; }
 int textBottom() { return s.bottom; }
 bool keyLineHidden() { return s.keyLineHidden; }
+
+// Line input.
+namespace {
+constexpr size_t kMaxLine = 254;
+
+void eraseLast(Text& line) {
+  line.pop_back();
+  if (cursorColumn() > 1) {
+    backspace();
+    writeByte(' ');
+    backspace();
+  }
+}
+
+void append(Text& line, const Text& typed, size_t maxLength) {
+  for (unsigned char ch : typed) {
+    if (line.size() >= maxLength) return;
+    line += static_cast<char>(ch);
+    writeByte(ch);
+  }
+}
+
+// How a line is edited: a line of input takes the function keys' soft-key
+// texts and Esc erases it; a field takes only text, and Esc cancels it.
+enum class Editing { Line, Field };
+
+// Printable keys go to the end of the line; Backspace erases the last
+// character, Enter ends it; other extended keys are ignored. Nothing when a
+// field was cancelled.
+std::optional<Text> editLine(const Text& initial = Text(), size_t maxLength = kMaxLine,
+                             Editing editing = Editing::Line) {
+  Text line;
+  append(line, initial, maxLength);
+  for (;;) {
+    KeyEvent key = Keyboard::wait();
+    if (key.ch == 13) break;
+    if (key.ch == 8) {
+      if (!line.empty()) eraseLast(line);
+    } else if (key.ch == 27 && editing == Editing::Field) {
+      print("", true);
+      return std::nullopt;
+    } else if (key.ch == 27) {
+      while (!line.empty()) eraseLast(line);
+    } else if (key.ch >= 32 || key.ch == 9) {
+      append(line, Text(1, key.ch == 9 ? ' ' : static_cast<char>(key.ch)), maxLength);
+    } else if (key.ch == 0 && key.scan >= ScanCode::F1 && key.scan <= ScanCode::F8 &&
+               editing == Editing::Line) {
+      append(line, takeSoftKeyText(key.scan - ScanCode::F1 + 1), maxLength);
+    }
+  }
+  print("", true);
+  return line;
+}
+}  // namespace
+
+Text readLineText(const Text& prompt) {
+  for (;;) {
+    print(prompt, false);
+    auto parsed = parseTextItem(*editLine());
+    if (auto* text = std::get_if<Text>(&parsed)) return *text;
+    print("Redo from start", true);
+  }
+}
+
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
+  print(prompt, false);
+  showFieldCursor(true);
+  try {
+    // The editing itself stops the initial text at the length too.
+    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine), Editing::Field);
+    showFieldCursor(false);
+    return line;
+  } catch (...) {
+    showFieldCursor(false);
+    throw;
+  }
+}
+
+int16_t readLineNumber(const Text& prompt) {
+  for (;;) {
+    print(prompt, false);
+    auto parsed = parseNumberItem(*editLine());
+    if (auto* number = std::get_if<int16_t>(&parsed)) return *number;
+    if (std::holds_alternative<NumberOverflow>(parsed)) print("Overflow", true);
+    print("Redo from start", true);
+  }
+}
+
+// Teletype output.
+namespace {
+enum class Tty { Text, Esc, Csi, Osc, OscEsc, Utf8 };
+Tty state = Tty::Text;
+char32_t codepoint = 0;
+int utf8Left = 0;
+
+void show(uint8_t byte) {
+  switch (byte) {
+    case 13:
+      carriageReturn();
+      break;
+    case 10:
+      lineFeed();
+      break;
+    case 8:
+      backspace();
+      break;
+    case 9:
+      tab();
+      break;
+    case 7:
+      Speaker::beep();
+      break;
+    case 0:
+      break;
+    default:
+      if (byte >= 32 && byte != 127) writeByte(byte);
+  }
+}
+}  // namespace
+
+void teletype(const Text& bytes) {
+  for (unsigned char b : bytes) {
+    switch (state) {
+      case Tty::Text:
+        if (b == 27) {
+          state = Tty::Esc;
+        } else if (b >= 0xC2 && b <= 0xF4) {
+          state = Tty::Utf8;
+          utf8Left = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+          codepoint = b & (b >= 0xF0 ? 0x07 : b >= 0xE0 ? 0x0F : 0x1F);
+        } else if (b < 0x80) {
+          show(b);
+        }
+        break;
+      case Tty::Utf8:
+        if ((b & 0xC0) != 0x80) {
+          state = Tty::Text;
+          show('?');
+          break;
+        }
+        codepoint = (codepoint << 6) | (b & 0x3F);
+        if (--utf8Left == 0) {
+          state = Tty::Text;
+          int glyph = unicodeToCp437(codepoint);
+          writeByte(glyph > 0 ? static_cast<uint8_t>(glyph) : '?');
+        }
+        break;
+      case Tty::Esc:
+        state = b == '[' ? Tty::Csi : b == ']' ? Tty::Osc : Tty::Text;
+        break;
+      case Tty::Csi:
+        if (b >= 0x40 && b <= 0x7E) state = Tty::Text;
+        break;
+      case Tty::Osc:
+        if (b == 7)
+          state = Tty::Text;
+        else if (b == 27)
+          state = Tty::OscEsc;
+        break;
+      case Tty::OscEsc:
+        state = Tty::Text;
+        break;
+    }
+  }
+}
 
 }  // namespace Console

@@ -29,7 +29,7 @@ int cursorRow();
 int cursorColumn();
 
 // Line input: shows the prompt as it stands, reads one edited line ended by
-// Enter, cursor to the next row. See console_line_input.h for the parsing.
+// Enter, cursor to the next row. See line_input.h for the parsing.
 Text readLineText(const Text& prompt);
 int16_t readLineNumber(const Text& prompt);
 // A field of free text, handed back as typed (no item parsing): `initial`

@@ -4,8 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "host/linux/cell_style.h"
+#include "host/linux/cell_look.h"
 
 namespace FrontEnd {
 constexpr int64_t kRefreshInterval = 16000;  // microseconds
@@ -42,3 +43,9 @@ void resize();
 // The text of a page row as UTF-8 (or ASCII), trailing blanks dropped.
 std::string rowText(const uint8_t* page, int row);
 }  // namespace FrontEnd
+
+// What a window too small for the screen shows instead of it: a message
+// that says which size is needed, its words wrapped to the window. Its rows
+// for a window of `columns` x `rows` when the screen needs `neededColumns` x `neededRows`: the
+// whole sentence where it fits, else shorter forms; never wider or taller than the window.
+std::vector<std::string> smallWindowText(int neededColumns, int neededRows, int columns, int rows);

@@ -17,13 +17,11 @@
 
 #include "host/host_services.h"
 #include "host/linux/child_program.h"
-#include "host/linux/command_line.h"
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
-#include "host/linux/monotonic.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
-#include "host/linux/wakeup.h"
 #include "runtime/console.h"
 #include "runtime/host_error.h"
 

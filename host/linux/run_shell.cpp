@@ -15,11 +15,9 @@
 
 #include "host/host_services.h"
 #include "host/linux/child_program.h"
-#include "host/linux/command_line.h"
 #include "host/linux/front_end.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
-#include "host/linux/wakeup.h"
 #include "host/linux/write_all.h"
 #include "runtime/host_error.h"
 #include "runtime/video.h"

@@ -1,6 +1,6 @@
 // The user's key presses as raw bytes from the terminal (standard input),
 // decoded into PC keys, and the main thread's one way of waiting: for a key,
-// a received byte (Wakeup) or a signal, never longer than asked.
+// a received byte or a signal (Wakeup), never longer than asked.
 #pragma once
 #include <cstdint>
 
@@ -22,3 +22,14 @@ void wait(int64_t micros);
 // The terminal is gone (end of file or an error reading it).
 bool hungUp();
 }  // namespace TerminalInput
+
+// One eventfd that ends the main thread's idle waits at once: the serial
+// reader signals it when bytes arrive, signal handlers when a signal came.
+namespace Wakeup {
+// The descriptor to poll for reading (created on first use).
+int fd();
+// Async-signal-safe; may be called from any thread.
+void signal();
+// Clears a signal that was seen.
+void drain();
+}  // namespace Wakeup

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "host/linux/wakeup.h"
+#include "host/linux/terminal_input.h"
 #include "runtime/host_error.h"
 
 namespace Termination {

@@ -1,11 +1,11 @@
-#include "host/linux/command_line.h"
-
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "host/linux/child_program.h"
 
 namespace {
 // What /bin/sh makes of a command line.

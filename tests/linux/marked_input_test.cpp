@@ -1,8 +1,8 @@
-#include "host/linux/marked_input.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "host/linux/line_reader.h"
 
 namespace {
 std::string decode(MarkedInput& m, std::string bytes) {

@@ -7,7 +7,6 @@
 
 #include "host/clock.h"
 #include "host/linux/front_end.h"
-#include "host/linux/monotonic.h"
 
 namespace {
 int64_t realMicros() {

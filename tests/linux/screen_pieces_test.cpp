@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/linux/ascii_glyphs.h"
-#include "host/linux/cell_style.h"
-#include "host/linux/small_window_text.h"
+#include "host/linux/cell_look.h"
+#include "host/linux/front_end.h"
 
 namespace {
 TEST(CellStyle, PcColoursBecomeCursesPairsAndAttributes) {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "host/audio/audio_output.h"
-#include "host/linux/monotonic.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "music/note_queue.h"
 #include "runtime/host_error.h"

@@ -1,7 +1,9 @@
-// How a PC text attribute looks on a curses terminal: colour pair, bold,
-// blink, underline, reverse. Three kinds of terminal: 16 colours or more
-// (bright foregrounds as colours 8-15), 8 colours (bright as bold), and
-// monochrome (video mode 7's attributes: underline, bright, reverse).
+// How a page cell looks on a curses terminal. Its attribute: colour pair,
+// bold, blink, underline, reverse, on three kinds of terminal: 16 colours or
+// more (bright foregrounds as colours 8-15), 8 colours (bright as bold), and
+// monochrome (video mode 7's attributes: underline, bright, reverse). Its
+// glyph, where the terminal's character set is not UTF-8: the nearest plain
+// ASCII character.
 #pragma once
 #include <cstdint>
 
@@ -26,3 +28,7 @@ int pairCount(ColourDepth depth);
 int pairFor(ColourDepth depth, int fg, int bg);
 
 CellStyle styleFor(ColourDepth depth, uint8_t attribute);
+
+// The nearest plain ASCII character to a CP437 glyph: lines and corners
+// become - | +, shades . : #, accented letters their base letter.
+char asciiGlyph(uint8_t cp437);
