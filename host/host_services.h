@@ -1,6 +1,7 @@
 // Programs, the shell and the end of the program. Implemented by each host:
 // host/linux/run_command.cpp, run_shell.cpp and linux_host.cpp, and
-// host/sim/sim_host.cpp (recorded commands).
+// host/sim/sim_host.cpp (recorded commands); what they share (closeAll, the
+// words of a command line) is runtime/host_services.cpp.
 #pragma once
 #include <vector>
 

@@ -61,12 +61,6 @@ const Text& report() { return untrappedReport; }
 
 namespace Host {
 
-void closeAll() {
-  LineCapture::stop();
-  DataFile::closeAll();
-  SerialLine::close();
-}
-
 void exit() {
   closeAll();
   throw ProgramExit{0};

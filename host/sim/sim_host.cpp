@@ -45,12 +45,6 @@ void runShell() {
   Sim::state().shellRuns.push_back(snapshot({}));
 }
 
-void closeAll() {
-  LineCapture::stop();
-  DataFile::closeAll();
-  SerialLine::close();
-}
-
 void exit() {
   closeAll();
   ++Sim::state().exits;
