@@ -199,6 +199,12 @@ std::string start(int inputFd, int outputFd) {
     return "the terminal type (TERM) is unknown";
   }
   set_term(screen);
+  // Until curses has once come back from endwin it flushes its output after
+  // every cursor movement, so a drawing would take a write for each place it
+  // moves to; leaving and taking the screen back before anything is set or drawn
+  // makes every drawing one write.
+  endwin();
+  doupdate();
   takeAltKeys();
   raw();
   noecho();
