@@ -29,7 +29,7 @@ FILE* input = nullptr;
 FILE* output = nullptr;
 ColourDepth colours = ColourDepth::Sixteen;
 bool unicode = true;
-bool suspended = false;
+bool handedOver = false;
 // Where the cursor was last shown (row and column from 1), or nothing while
 // it is hidden.
 std::optional<std::pair<int, int>> drawnCursor;
@@ -114,7 +114,7 @@ void showTooSmall() {
 void draw() {
   lastRefresh = monotonicMicros();
   quietDue = lastRefresh + (kTenth - PassTime::dayAt(lastRefresh) % kTenth) + kPastTheTenth;
-  if (!screen || suspended) return;
+  if (!screen || handedOver) return;
   const int columns = screenColumns(), rows = screenRows();
   if (LINES < rows || COLS < columns) {
     if (!tooSmall) showTooSmall();
@@ -199,6 +199,12 @@ std::string start(int inputFd, int outputFd) {
     return "the terminal type (TERM) is unknown";
   }
   set_term(screen);
+  // Until curses has once come back from endwin it flushes its output after
+  // every cursor movement, so a drawing would take a write for each place it
+  // moves to; leaving and taking the screen back before anything is set or drawn
+  // makes every drawing one write.
+  endwin();
+  doupdate();
   takeAltKeys();
   raw();
   noecho();
@@ -220,7 +226,7 @@ std::string start(int inputFd, int outputFd) {
   erase();
   drawnValid = false;
   tooSmall = false;
-  suspended = false;
+  handedOver = false;
   return {};
 }
 
@@ -230,7 +236,7 @@ bool utf8() { return unicode; }
 
 void stop() {
   if (!screen) return;
-  if (!suspended) {
+  if (!handedOver) {
     curs_set(1);
     endwin();
     giveBackAltKeys();
@@ -240,7 +246,7 @@ void stop() {
   fclose(input);
   fclose(output);
   input = output = nullptr;
-  suspended = false;
+  handedOver = false;
 }
 
 void refreshIfDue() { refreshIfDue(monotonicMicros(), false); }
@@ -257,11 +263,11 @@ int64_t untilRefreshDue(int64_t now, bool quiet) {
 void refresh() { draw(); }
 
 void suspend() {
-  if (!screen || suspended) return;
+  if (!screen || handedOver) return;
   curs_set(1);
   endwin();
   giveBackAltKeys();
-  suspended = true;
+  handedOver = true;
 }
 
 void resize() {
@@ -276,9 +282,11 @@ void resize() {
   draw();
 }
 
+bool suspended() { return handedOver; }
+
 void resume() {
-  if (!screen || !suspended) return;
-  suspended = false;
+  if (!screen || !handedOver) return;
+  handedOver = false;
   takeAltKeys();
   reset_prog_mode();
   curs_set(0);

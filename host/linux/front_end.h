@@ -36,6 +36,7 @@ void refresh();
 // takes it back, drawing everything again.
 void suspend();
 void resume();
+bool suspended();
 
 // The terminal's size changed (SIGWINCH): asks it and draws anew.
 void resize();

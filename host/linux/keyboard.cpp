@@ -20,6 +20,11 @@ constexpr int64_t kQuietAfter = 1000000;
 int64_t lastActivity = 0;  // microseconds
 
 void checkEnd() {
+  if (Termination::takeStop() && FrontEnd::started() && !FrontEnd::suspended()) {
+    FrontEnd::suspend();
+    Termination::stopAsAJob();
+    FrontEnd::resume();
+  }
   if (Termination::takeResize()) FrontEnd::resize();
   Termination::check();
   // The terminal has closed under the program: nothing can reach the user.

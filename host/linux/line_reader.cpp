@@ -150,7 +150,8 @@ bool readOnce(int& knownOverruns) {
   }
   bool wasDrained = false;
   target->pushAvailable(bytes, kept, &wasDrained);
-  if (wasDrained) Wakeup::signal();
+  // Only a sleeping main thread is woken; a busy one finds the bytes itself.
+  if (wasDrained) Wakeup::handOver();
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "host/linux/pass_time.h"
+#include "host/linux/sleep_hand_off.h"
 
 namespace Wakeup {
 namespace {
@@ -17,6 +18,8 @@ int created() {
 }
 // Made before any thread or handler can ask for it.
 const int kEarly = created();
+// The serial reader's hand-off of received bytes to TerminalInput::wait.
+SleepHandOff received;
 }  // namespace
 
 int fd() { return created(); }
@@ -30,6 +33,10 @@ void signal() {
 void drain() {
   uint64_t value;
   [[maybe_unused]] ssize_t n = read(fd(), &value, sizeof value);
+}
+
+void handOver() {
+  if (received.handOver()) signal();
 }
 }  // namespace Wakeup
 
@@ -93,10 +100,14 @@ void wait(int64_t micros) {
   if (auto deadline = keys.deadline())
     micros = std::min(micros, std::max<int64_t>(0, *deadline - monotonicMicros()));
   micros = std::max<int64_t>(0, micros);
+  // Bytes that came while the caller was busy end the wait before it begins.
+  if (!Wakeup::received.startSleep()) micros = 0;
   pollfd p[2] = {{gone ? -1 : inputFd, POLLIN, 0}, {Wakeup::fd(), POLLIN, 0}};
   const timespec timeout{static_cast<time_t>(micros / 1000000),
                          static_cast<long>(micros % 1000000) * 1000};
-  if (ppoll(p, 2, &timeout, nullptr) > 0) {
+  const int ready = ppoll(p, 2, &timeout, nullptr);
+  Wakeup::received.endSleep();
+  if (ready > 0) {
     if (p[1].revents & POLLIN) Wakeup::drain();
     if (p[0].revents & (POLLERR | POLLNVAL)) gone = true;
     if (!gone && (p[0].revents & (POLLIN | POLLHUP))) readAvailable(true);

@@ -23,13 +23,18 @@ void wait(int64_t micros);
 bool hungUp();
 }  // namespace TerminalInput
 
-// One eventfd that ends the main thread's idle waits at once: the serial
-// reader signals it when bytes arrive, signal handlers when a signal came.
+// One eventfd that ends the main thread's idle waits at once: signal
+// handlers signal it when a signal came, the serial reader when bytes
+// arrive while the main thread sleeps in TerminalInput::wait.
 namespace Wakeup {
 // The descriptor to poll for reading (created on first use).
 int fd();
 // Async-signal-safe; may be called from any thread.
 void signal();
+// Bytes arrived for the main thread (from the serial reader): it is woken if
+// it sleeps in TerminalInput::wait, else its next wait there ends at once.
+// Writes to the descriptor only in the first case.
+void handOver();
 // Clears a signal that was seen.
 void drain();
 }  // namespace Wakeup

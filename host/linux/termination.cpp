@@ -11,6 +11,7 @@ namespace Termination {
 namespace {
 std::atomic<int> endingSignal{0};
 std::atomic<bool> resized{false};
+std::atomic<bool> stopAsked{false};
 bool exitThrown = false;
 
 void onEnd(int number) {
@@ -21,6 +22,11 @@ void onEnd(int number) {
 
 void onResize(int) {
   resized = true;
+  Wakeup::signal();
+}
+
+void onStop(int) {
+  stopAsked = true;
   Wakeup::signal();
 }
 
@@ -38,6 +44,9 @@ void installHandlers() {
   for (int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) handle(number, onEnd);
   handle(SIGWINCH, onResize);
   handle(SIGPIPE, SIG_IGN);
+  struct sigaction found {};
+  if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler == SIG_DFL)
+    handle(SIGTSTP, onStop);
 }
 
 void check() {
@@ -56,5 +65,14 @@ bool takeResize() {
   // Asked on every key poll: a plain read first, the exchange only after a
   // resize.
   return resized.load(std::memory_order_relaxed) && resized.exchange(false);
+}
+
+bool takeStop() { return stopAsked.load(std::memory_order_relaxed) && stopAsked.exchange(false); }
+
+void stopAsAJob() {
+  handle(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Continued.
+  handle(SIGTSTP, onStop);
 }
 }  // namespace Termination

@@ -160,6 +160,22 @@ class Orvane(unittest.TestCase):
                 finally:
                     s.close()
 
+    def test_sigtstp_without_job_control_leaves_the_program_running_and_drawn(self):
+        # The program leads its own session here: the kernel drops a stop
+        # by SIGTSTP, so the program gives the terminal back, goes on and
+        # draws the screen again.
+        s = self.start_terminal()
+        s.send(b"\r\ndrawn before the stop\r\n")
+        s.wait_for("drawn before the stop")
+        s.signal(signal.SIGTSTP)
+        s.send(b"and after it\r\n")
+        s.wait_for(lambda shown: "drawn before the stop" in shown and "and after it" in shown and
+                   s.pane("alternate_on") == "1", what="the screen drawn again")
+        self.assertTrue(s.alive())
+        s.keys("F7")
+        self.assertEqual(s.wait_dead(), 0)
+        self.assertTrue(s.terminal_as_found())
+
     def test_a_missing_device_gives_the_closed_line_notice(self):
         s = self.start(com1="/dev/orvane-no-such-device")
         s.wait_for("Press Any Key")
