@@ -18,7 +18,7 @@ struct KeyEvent {
 };
 
 namespace ScanCode {
-constexpr uint8_t F1 = 59, F8 = 66, F9 = 67, F10 = 68, F11 = 133, F12 = 134;
+constexpr uint8_t F1 = 59, F7 = 65, F8 = 66, F9 = 67, F10 = 68, F11 = 133, F12 = 134;
 constexpr uint8_t Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80,
                   PgDn = 81, Ins = 82, Del = 83;
 constexpr uint8_t AltSlash = 53;

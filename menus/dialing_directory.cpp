@@ -252,6 +252,9 @@ constexpr MoveKey kMoveKeys[] = {
 
 std::optional<Screen> onKey(Directory& d, const Text& key) {
   if (key.size() == 2 && key[0] == '\0') {
+    // A first start shows the directory before the function keys are
+    // programmed: F7 then comes as its scan code.
+    if (static_cast<uint8_t>(key[1]) == ScanCode::F7) return quitProgram(d, key);
     for (const MoveKey& move : kMoveKeys)
       if (static_cast<uint8_t>(key[1]) == move.scan) return moveBar(d, move.by);
   } else if (key.size() == 1 && key[0] != '\0') {

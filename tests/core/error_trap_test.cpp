@@ -187,4 +187,17 @@ TEST_F(ErrorTrapTest, FirstStartWithEntriesGoesStraightToThem) {
   EXPECT_EQ(sentSince(0), "ATZ\r\rATE1\r\rate1\r\rATDT555-0100\r");
 }
 
+// The first start shows the directory before the function keys are
+// programmed: F7 arrives as its scan code and still ends the program there,
+// before the line is opened.
+TEST_F(ErrorTrapTest, F7InTheFirstStartsDirectoryEndsTheProgram) {
+  dir().write("dial.dir", "\"Harbour\",\"555-0100\",\"\"\r\n");
+  Sim::keysAt(0, " ");
+  Sim::keyAt(Sim::kSecond, KeyEvent{0, ScanCode::F7});
+  Sim::stopAt(10 * Sim::kSecond);
+  EXPECT_EQ(run(), 0);
+  EXPECT_TRUE(Sim::lineEvents().empty());
+  EXPECT_EQ(sentSince(0), "");
+}
+
 }  // namespace
