@@ -86,15 +86,23 @@ int takeByte() {
   return byte;
 }
 
-// Between two bytes a pass of their own would draw the status line again
-// over the rows it stands on and put the console cursor back where it was:
-// nothing, while those rows are untouched and the cursor stands where it may
-// be put back. The next byte goes in the same pass when, besides, it only
-// draws (no reply, sound or tune) and no key waits.
+// What a pass does before it receives: page 0, the status line over row 1,
+// the console cursor back where it stood.
+void drawStatusLineAround() {
+  kProc.selectPages(0, 0);
+  kProc.read(session.terminalRow, Console::cursorRow);
+  kProc.read(session.terminalColumn, Console::cursorColumn);
+  drawStatusLine(echoLabel(session.echoOn));
+  kProc.setTextArea(1, 23);
+  kProc.moveCursor(session.terminalRow, session.terminalColumn);
+}
+
+// The next byte goes in the same pass when it only draws (no reply, sound or
+// tune) and the console cursor stands where it may be put back.
 bool nextByteJoins() {
   uint8_t next;
   return SerialLine::isOpen() && SerialLine::peek(next) && DisplayEmulator::drawsOnly(next) &&
-         statusLineStands() && Console::cursorRow() <= 23;
+         Console::cursorRow() <= 23;
 }
 
 // Takes the bytes of a pass from the line to the emulator; true when it took
@@ -112,6 +120,10 @@ bool receive() {
   if (batch <= 1 || !nextByteJoins() || Console::keyWaiting()) return true;
   int taken = 1;
   do {
+    // Between two bytes a pass of their own draws the status line again,
+    // which changes nothing while its rows stand as it left them (the
+    // clock's reading is the pass's).
+    if (!statusLineStands()) drawStatusLineAround();
     const int byte = takeByte();
     if (byte < 0) break;
     last = byte;
@@ -125,12 +137,7 @@ bool receive() {
 }  // namespace
 
 Screen terminalPass() {
-  kProc.selectPages(0, 0);
-  kProc.read(session.terminalRow, Console::cursorRow);
-  kProc.read(session.terminalColumn, Console::cursorColumn);
-  drawStatusLine(echoLabel(session.echoOn));
-  kProc.setTextArea(1, 23);
-  kProc.moveCursor(session.terminalRow, session.terminalColumn);
+  drawStatusLineAround();
   const bool tookByte = receive();
   if (LineCapture::busy()) keepCaptureUp(tookByte);
 

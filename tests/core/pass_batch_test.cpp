@@ -64,6 +64,9 @@ class PassBatch : public Scenario {
     session.reset(RunChoices{});
     CoreTest::ScreenLog::reset();
     Sim::setPassBatch(batch);
+    // The run ends at the first poll that finds nothing: the screen is the
+    // one the last pass showed.
+    Sim::setIdlePolls(1, 0);
     normalStart();
     for (const Chunk& c : script) {
       if (!c.bytes.empty()) Sim::lineBytesAt(kLoopStart + c.after, c.bytes);
@@ -135,6 +138,12 @@ TEST_F(PassBatch, TextOverTheStatusLineAndScrolls) {
     stream +=
         "\x1b[H top row " + std::to_string(i) + "\x1b[25;1H\n\n\x1b[2J\x1b[1;70Hxyz\x1bM" + art(2);
   expectSame(spread(stream), false);
+}
+
+// A scroll brings the emulator's row 2 under the status line, which is drawn
+// again before the text that follows goes on row 1.
+TEST_F(PassBatch, TheStatusLineIsDrawnAgainBetweenAScrollAndTextOnRow1) {
+  expectSame({{0, art(30) + "\x1b[25;1H\n\n\x1b[1;70Hxyz\x1b[1;78Hab", "", 0, 0}}, false);
 }
 
 TEST_F(PassBatch, ReceiveErrorsTakeNoByte) {
