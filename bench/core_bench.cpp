@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <string>
 
 #include "core/core_screens.h"
 #include "core/session.h"
+#include "host/serial_line.h"
 #include "host/sim/sim.h"
 #include "menus/screen_table.h"
 
@@ -101,6 +103,39 @@ void TerminalPassWithByte(benchmark::State& state) {
   passesOverBlocks(state, dir, block.size(), [&] { Sim::lineBytesAt(Sim::now(), block); });
 }
 BENCHMARK(TerminalPassWithByte);
+
+// Received bytes a second when a pass may take up to Arg bytes (1: one a
+// pass): ANSI art's colour changes, text and line ends, a buffer's worth at a
+// time, drawn until the buffer is empty.
+void TerminalBytes(benchmark::State& state) {
+  TempDir dir;
+  startTerminal(dir);
+  Sim::setPassBatch(static_cast<int>(state.range(0)));
+  Text block;
+  for (int row = 0; block.size() < 2900; ++row) {
+    block += "\x1b[" + std::to_string(30 + row % 8) + ";1m";
+    for (int i = 0; i < 76; ++i) block += static_cast<char>(176 + (row + i) % 48);
+    block += "\r\n";
+  }
+  int64_t passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Sim::lineBytesAt(Sim::now(), block);
+    state.ResumeTiming();
+    while (SerialLine::dataWaiting()) {
+      checkPass(terminalPass());
+      if (++passes % kPassesPerStart == 0) {
+        state.PauseTiming();
+        startTerminal(dir);
+        Sim::setPassBatch(static_cast<int>(state.range(0)));
+        state.ResumeTiming();
+        break;
+      }
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
+}
+BENCHMARK(TerminalBytes)->Arg(1)->Arg(4096);
 
 void TerminalPassWithKey(benchmark::State& state) {
   TempDir dir;

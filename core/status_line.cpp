@@ -47,12 +47,16 @@ bool sameCells(const uint8_t* rows, const std::vector<uint8_t>& kept) {
   return true;
 }
 
+bool rowsStand() {
+  const Drawing& d = last;
+  return d.page == Console::writtenPage() && d.top == Console::textTop() &&
+         d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
+}
+
 bool unchanged(const Text& label, const Text& time, float seconds) {
   const Drawing& d = last;
   return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
-         d.comSpec == session.comSpec && d.displayMode == session.displayMode &&
-         d.page == Console::writtenPage() && d.top == Console::textTop() &&
-         d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
+         d.comSpec == session.comSpec && d.displayMode == session.displayMode && rowsStand();
 }
 
 void remember(const Text& label, const Text& time, float seconds, bool clean) {
@@ -74,6 +78,8 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.cells.assign(rows, rows + (d.endRow - 1) * kRowBytes);
 }
 }  // namespace
+
+bool statusLineStands() { return last.reusable && rowsStand(); }
 
 const Text& echoLabel(bool echoOn) {
   static const Text on = " Echo ON  ";

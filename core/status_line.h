@@ -14,3 +14,8 @@ float elapsedSeconds();
 // of a longer earlier line stays, and an item that does not fit on row 1
 // goes on at the start of row 2.
 void drawStatusLine(const Text& echoLabel);
+
+// The rows the last drawing printed still hold what it left there, on the
+// page and text area it printed in: drawing it again with the same texts
+// would store nothing new.
+bool statusLineStands();

@@ -1,6 +1,7 @@
-// The terminal loop. A pass never waits: page 0, the status line, at most one
-// received byte to the display emulator, at most one key to the line or to a
-// command.
+// The terminal loop. A pass never waits: page 0, the status line, the received
+// bytes to the display emulator, at most one key to the line or to a command.
+// A pass takes one byte, and while more wait and no key does, as many more as
+// the line allows whose drawing comes out as it would one byte a pass.
 #include "core/closed_line.h"
 #include "core/core_screens.h"
 #include "core/session.h"
@@ -74,7 +75,38 @@ void keepCaptureUp(bool tookByte) {
     notice(cp437("Capture stopped: " + failure + " (" + LineCapture::path() + ")"));
 }
 
-// Takes at most one byte from the line to the emulator; true when it took one.
+// Takes one byte from the line to the emulator: the byte, or -1 when none
+// was taken.
+int takeByte() {
+  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
+  if (data.empty()) return -1;
+  const auto byte = static_cast<unsigned char>(data[0]);
+  if (LineCapture::active()) LineCapture::record(byte);
+  relay(byte);
+  return byte;
+}
+
+// What a pass does before it receives: page 0, the status line over row 1,
+// the console cursor back where it stood.
+void drawStatusLineAround() {
+  kProc.selectPages(0, 0);
+  kProc.read(session.terminalRow, Console::cursorRow);
+  kProc.read(session.terminalColumn, Console::cursorColumn);
+  drawStatusLine(echoLabel(session.echoOn));
+  kProc.setTextArea(1, 23);
+  kProc.moveCursor(session.terminalRow, session.terminalColumn);
+}
+
+// The next byte goes in the same pass when it only draws (no reply, sound or
+// tune) and the console cursor stands where it may be put back.
+bool nextByteJoins() {
+  uint8_t next;
+  return SerialLine::isOpen() && SerialLine::peek(next) && DisplayEmulator::drawsOnly(next) &&
+         Console::cursorRow() <= 23;
+}
+
+// Takes the bytes of a pass from the line to the emulator; true when it took
+// any.
 bool receive() {
   if (!SerialLine::isOpen()) {
     noticeClosedLine();
@@ -82,23 +114,30 @@ bool receive() {
   }
   session.lineNoticeShown = false;
   if (!kProc.test(SerialLine::dataWaiting)) return false;
-  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
-  if (data.empty()) return false;
-  const auto byte = static_cast<unsigned char>(data[0]);
-  if (LineCapture::active()) LineCapture::record(byte);
-  relay(byte);
+  int last = takeByte();
+  if (last < 0) return false;
+  const int batch = SerialLine::passBatch();
+  if (batch <= 1 || !nextByteJoins() || Console::keyWaiting()) return true;
+  int taken = 1;
+  do {
+    // Between two bytes a pass of their own draws the status line again,
+    // which changes nothing while its rows stand as it left them (the
+    // clock's reading is the pass's).
+    if (!statusLineStands()) drawStatusLineAround();
+    const int byte = takeByte();
+    if (byte < 0) break;
+    last = byte;
+  } while (++taken < batch && nextByteJoins());
+  // A pass that drew only a carriage return or a backspace ends in the
+  // status line's colours.
+  if (last == 13 || last == 8) kProc.setColours(14, 1);
   return true;
 }
 
 }  // namespace
 
 Screen terminalPass() {
-  kProc.selectPages(0, 0);
-  kProc.read(session.terminalRow, Console::cursorRow);
-  kProc.read(session.terminalColumn, Console::cursorColumn);
-  drawStatusLine(echoLabel(session.echoOn));
-  kProc.setTextArea(1, 23);
-  kProc.moveCursor(session.terminalRow, session.terminalColumn);
+  drawStatusLineAround();
   const bool tookByte = receive();
   if (LineCapture::busy()) keepCaptureUp(tookByte);
 

@@ -94,6 +94,12 @@ void putChar(int16_t code);
 void putString(const Text& text);
 void playMusic(const Text& tune);
 void reportCursor();
+// The byte, put next in the interpreter's present state, only draws, moves the
+// cursor, clears or sets the attribute: no reply, sound or tune can come of
+// it. Text, the plain controls (backspace, tab, line feed, carriage return),
+// ESC, ESC [ and the parameters and finals of the cursor, erase and colour
+// sequences; the terminal loop draws such bytes many to a pass.
+bool drawsOnly(uint8_t byte);
 
 // Where the interpreter stands between two bytes. Faithful mode meets the
 // first five only (Escape, then a control sequence, which M may turn into a

@@ -122,6 +122,24 @@ std::optional<bool> quietModeNamed(std::string_view name) {
 
 ParserState parserState() { return detail::parser.state; }
 
+bool drawsOnly(uint8_t byte) {
+  switch (detail::parser.state) {
+    case ParserState::Ground:
+      return byte >= 32 || byte == detail::kBackspace || byte == detail::kTab ||
+             byte == detail::kLineFeed || byte == detail::kCarriageReturn ||
+             byte == detail::kEscape;
+    case ParserState::Escape:
+      return byte == '[';
+    case ParserState::ControlSequence:
+      // Not n (the cursor report) nor M (a tune), nor anything rarer.
+      return (byte >= '0' && byte <= '9') || byte == ';' || byte == 'm' || byte == 'H' ||
+             byte == 'f' || byte == 'J' || byte == 'K' || (byte >= 'A' && byte <= 'D') ||
+             byte == 's' || byte == 'u';
+    default:
+      return false;
+  }
+}
+
 size_t controlStringLength() { return detail::parser.stringLength; }
 
 }  // namespace DisplayEmulator

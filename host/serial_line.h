@@ -4,6 +4,8 @@
 // the built-in modem of modem/), host/sim/sim_serial.cpp (scripted bytes) and
 // host/headless/ (no line).
 #pragma once
+#include <cstdint>
+
 #include "runtime/text.h"
 
 namespace SerialLine {
@@ -28,4 +30,9 @@ void close();
 // Not an operation the program's procedures use; the terminal's closed-line
 // handling asks it.
 bool isOpen();
+// Neither is one either: the terminal loop asks them to draw more than one
+// waiting byte in a pass. The next waiting byte, left waiting (false when
+// none waits or the line is not open), and how many bytes a pass may take.
+bool peek(uint8_t& byte);
+int passBatch();
 }  // namespace SerialLine

@@ -212,6 +212,8 @@ std::optional<std::pair<int, int>> fieldCursor() {
 int cursorRow() { return cursor().row; }
 int cursorColumn() { return cursor().column; }
 
+bool keyWaiting() { return !s.pendingKeys.empty() || Keyboard::keyWaiting(); }
+
 Text pollKey() {
   s.shiftHeld = false;
   if (!s.pendingKeys.empty()) {

@@ -46,6 +46,8 @@ std::optional<std::pair<int, int>> fieldCursor();
 // "" when no key; one character for an ordinary key or a programmed function
 // key; character 0 and the scan code for any other extended key.
 Text pollKey();
+// pollKey would return a key; nothing is taken.
+bool keyWaiting();
 // Shift was held with the key pollKey returned last (the PC's keyboard
 // flags); false after a poll that found no key.
 bool shiftHeld();

@@ -46,6 +46,12 @@ class ReceiveBuffer {
     tail_.shared.store(++tail_.mine, std::memory_order_release);
     return true;
   }
+  // The next byte, left in the buffer.
+  bool peek(uint8_t& byte) {
+    if (tail_.mine == seenHead_ && !refreshHead()) return false;
+    byte = ring_[tail_.mine & mask_];
+    return true;
+  }
   // Drops every byte that has arrived.
   void clear();
 

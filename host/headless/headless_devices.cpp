@@ -17,6 +17,8 @@ Text read(int) { raiseHostError(HostErrorNumber::BadFileNumber); }
 void send(const Text&, bool) { raiseHostError(HostErrorNumber::BadFileNumber); }
 void close() {}
 bool isOpen() { return false; }
+bool peek(uint8_t&) { return false; }
+int passBatch() { return 1; }
 }  // namespace SerialLine
 
 namespace Speaker {

@@ -36,6 +36,9 @@ namespace {
 constexpr int64_t kDsrWait = 10000000;     // microseconds for DSR at opening
 constexpr int64_t kSendWait = 1000000;     // for CTS and DSR, and room, per byte
 constexpr int64_t kModemLinePoll = 10000;  // between looks at the modem lines
+// Waiting bytes one pass of the terminal loop may draw: a fraction of a
+// millisecond of work, so a key typed during a flood is acted on at once.
+constexpr int kPassBatch = 4096;
 
 struct Line {
   bool open = false;
@@ -48,6 +51,7 @@ struct Line {
   // A send timed out and the device has taken nothing since: sends are not
   // waited for until it takes a byte again.
   bool sendStalled = false;
+  bool paced = false;  // the built-in modem hands bytes on at the line speed
   DeviceSpec lineSpec;
 };
 Line line;
@@ -147,8 +151,10 @@ int openTty(const std::string& path, Line& l) {
   return fd;
 }
 
-int openModem(const DeviceSpec& lineSpec) {
-  const int fd = Modem::open(Modem::optionsFromEnvironment(lineSpec.speed));
+int openModem(const DeviceSpec& lineSpec, bool& paced) {
+  const Modem::Options options = Modem::optionsFromEnvironment(lineSpec.speed);
+  paced = options.pace;
+  const int fd = Modem::open(options);
   if (fd >= 0) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
@@ -241,7 +247,7 @@ void open(const Text& deviceText) {
   l.lineSpec = parseDeviceText(deviceText);
   l.port = l.lineSpec.port;
   const std::string path = LineDevice::devicePath(l.port);
-  l.fd = equalIgnoringCase(path, "modem") ? openModem(l.lineSpec) : openTty(path, l);
+  l.fd = equalIgnoringCase(path, "modem") ? openModem(l.lineSpec, l.paced) : openTty(path, l);
   if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);
@@ -303,6 +309,11 @@ void close() {
 }
 
 bool isOpen() { return line.open && !vanished(); }
+
+bool peek(uint8_t& byte) { return line.open && buffer.peek(byte); }
+
+// A paced line shows each byte as it comes, one a pass.
+int passBatch() { return line.paced ? 1 : kPassBatch; }
 
 }  // namespace SerialLine
 

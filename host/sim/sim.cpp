@@ -123,6 +123,8 @@ void setIdlePolls(int polls, Micros costPerPoll) {
   state().costPerPoll = costPerPoll;
 }
 
+void setPassBatch(int bytes) { state().passBatch = bytes; }
+
 void keyAt(Micros at, KeyEvent key) {
   insertByTime(state().keys, state().nextKey, ScriptedKey{at, key});
 }

@@ -42,6 +42,9 @@ void actionAt(Micros at, std::function<void()> action);
 // Consecutive empty key polls with nothing due before time jumps to the next
 // scripted event (each empty poll costs `costPerPoll` of virtual time).
 void setIdlePolls(int polls, Micros costPerPoll);
+// How many waiting line bytes one pass of the terminal loop may take (1,
+// one a pass, unless a test asks for more).
+void setPassBatch(int bytes);
 
 // Keyboard script.
 void keyAt(Micros at, KeyEvent key);

@@ -78,4 +78,13 @@ void close() {
 
 bool isOpen() { return Sim::state().lineOpen; }
 
+bool peek(uint8_t& byte) {
+  Sim::State& s = Sim::state();
+  if (!s.lineOpen) return false;
+  Sim::sync();
+  return s.buffer.peek(byte);
+}
+
+int passBatch() { return Sim::state().passBatch; }
+
 }  // namespace SerialLine

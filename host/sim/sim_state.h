@@ -29,6 +29,7 @@ struct State {
   std::vector<std::pair<Micros, std::function<void()>>> actions;
   int idlePolls = 2;
   Micros costPerPoll = 0;
+  int passBatch = 1;  // waiting bytes a pass of the terminal loop may take
   int idleCount = 0;
   int64_t pollCount = 0;
 
