@@ -52,9 +52,9 @@ def what_unittest_runs(source):
         path = os.path.join(folder, "some_test.py")
         with open(path, "w") as script:
             script.write(source)
-        spec = importlib.util.spec_from_file_location("some_test", path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location("some_test", path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
     names = []
     for suite in unittest.TestLoader().loadTestsFromModule(module):
         names += [f"{type(test).__name__}.{test._testMethodName}" for test in suite]
