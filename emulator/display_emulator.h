@@ -82,6 +82,17 @@ void setMusicEnabled(bool on);
 // of at most kMaxControlString bytes. Bytes 128-159 are glyphs in both modes.
 // The mode outlives init(): it is the run's choice.
 void setQuietMode(bool quiet);
+// The sets of sequences the emulator acts on, one a run (or a call) at a
+// time: Faithful and Quiet as setQuietMode(false/true) chooses them; Bbs, the
+// quiet set with what BBS software of today sends (iCE colours, the cursor's
+// visibility); Vt, the quiet set with what Unix hosts and serial consoles send
+// to an xterm-like terminal, and their text read as UTF-8.
+enum class SequenceSet : uint8_t { Faithful, Quiet, Bbs, Vt };
+void setSequenceSet(SequenceSet set);
+SequenceSet sequenceSet();
+// The host asked for application cursor keys (ESC [ ? 1 h, in the Vt set):
+// the cursor keys then send ESC O A ... in place of ESC [ A ...
+bool applicationCursorKeys();
 // The modes by the names the command lines and ORVANE_ANSI give them:
 // "faithful" is false, "quiet" true; nullopt for any other word.
 std::optional<bool> quietModeNamed(std::string_view name);

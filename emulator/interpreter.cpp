@@ -110,9 +110,23 @@ void putString(const Text& text) {
   }
 }
 
-void setQuietMode(bool quiet) {
-  detail::parser.rows = quiet ? &detail::kQuietRows : &detail::kFaithfulRows;
+namespace {
+SequenceSet chosenSet = SequenceSet::Faithful;
 }
+
+void setQuietMode(bool quiet) {
+  setSequenceSet(quiet ? SequenceSet::Quiet : SequenceSet::Faithful);
+}
+
+// Bbs and Vt read as the quiet set until their own rows exist.
+void setSequenceSet(SequenceSet set) {
+  chosenSet = set;
+  detail::parser.rows = set == SequenceSet::Faithful ? &detail::kFaithfulRows : &detail::kQuietRows;
+}
+
+SequenceSet sequenceSet() { return chosenSet; }
+
+bool applicationCursorKeys() { return false; }
 
 std::optional<bool> quietModeNamed(std::string_view name) {
   if (name == "quiet") return true;
