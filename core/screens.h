@@ -67,6 +67,9 @@ inline constexpr size_t kMost = 2;  // keys a screen can have
   SCREEN(CommsMenu, commsMenu, ScreenKeys::opensOnly(ScreenKeys::fKey(3)))                     \
   SCREEN(UploadMenu, uploadMenu)                                                               \
   SCREEN(DownloadMenu, downloadMenu)                                                           \
+  /* Zmodem that starts by itself: the host's sender or receiver header */                     \
+  SCREEN(ZmodemDownload, zmodemDownload)                                                       \
+  SCREEN(ZmodemUpload, zmodemUpload)                                                           \
   SCREEN(EchoToggle, toggleModemEcho, ScreenKeys::sentThenOpens(ScreenKeys::fKey(4)))          \
   SCREEN(HangUp, hangUp, ScreenKeys::sentThenOpens(ScreenKeys::fKey(5)))                       \
   SCREEN(DisplayModeSwitch, switchDisplayMode, ScreenKeys::sentThenOpens(ScreenKeys::fKey(6))) \

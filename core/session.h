@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/zmodem_start.h"
 #include "emulator/scrollback.h"
 #include "runtime/text.h"
 
@@ -25,6 +26,9 @@ struct RunChoices {
   Text speed;                     // the line speed instead of the file's; empty for the file's
   Text dial;                      // dialled once the line is open; empty for none
   size_t scrollbackLines = 2000;  // lines kept of what scrolled off; 0 keeps none
+  // A Zmodem header from the host starts the transfer by itself
+  // (--zmodem-auto).
+  bool zmodemAuto = true;
 };
 
 // What the display-mode switch last ran: the display program (VIX3) or the
@@ -70,6 +74,19 @@ struct Session {
   // pass to pass: a failed query leaves the value of the pass before.
   int terminalRow = 1;
   int terminalColumn = 1;
+
+  // Zmodem that starts by itself (core/zmodem_start.h), on while
+  // `zmodemAuto`. Bytes taken from the line that wait to be drawn and are
+  // not looked at again: the detector let them go, or a transfer that never
+  // began gave them back. The header of the last start and its kind, for
+  // its transfer, and when the detector held its last byte (seconds since
+  // midnight).
+  bool zmodemAuto = true;
+  ZmodemStart zmodemStart;
+  Text toDraw;
+  Text zmodemHeader;
+  ZmodemStart::Kind zmodemStarted = ZmodemStart::Kind::None;
+  float zmodemHeldAt = 0;
 
   // The configuration file read at start-up and written by the menu's save.
   const Text& configFile() const;

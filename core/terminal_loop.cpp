@@ -1,11 +1,14 @@
 // The terminal loop. A pass never waits: page 0, the status line, the received
 // bytes to the display emulator, at most one key to the line or to a command.
 // A pass takes one byte, and while more wait and no key does, as many more as
-// the line allows whose drawing comes out as it would one byte a pass.
+// the line allows whose drawing comes out as it would one byte a pass. Every
+// byte from the line passes the Zmodem detector first (core/zmodem_start.h),
+// which holds back what may be the start of a host's Zmodem header.
 #include "core/closed_line.h"
 #include "core/core_screens.h"
 #include "core/session.h"
 #include "core/status_line.h"
+#include "core/zmodem_start.h"
 #include "emulator/display_emulator.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
@@ -75,15 +78,57 @@ void keepCaptureUp(bool tookByte) {
     notice(cp437("Capture stopped: " + failure + " (" + LineCapture::path() + ")"));
 }
 
-// Takes one byte from the line to the emulator: the byte, or -1 when none
-// was taken.
-int takeByte() {
-  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
-  if (data.empty()) return -1;
-  const auto byte = static_cast<unsigned char>(data[0]);
-  if (LineCapture::active()) LineCapture::record(byte);
+// What taking a byte came to, when it drew none.
+constexpr int kNone = -1;     // no byte was taken
+constexpr int kHeld = -2;     // the Zmodem detector holds it: a header may follow
+constexpr int kStarted = -3;  // it completed a Zmodem header: the transfer starts
+
+// How long held bytes wait for the rest of a header before they are drawn:
+// longer than the gaps within one header on the slowest line.
+constexpr float kHoldSeconds = 0.2f;
+
+int draw(unsigned char byte) {
   relay(byte);
   return byte;
+}
+
+int drawWaiting() {
+  const auto byte = static_cast<unsigned char>(session.toDraw[0]);
+  session.toDraw.erase(0, 1);
+  return draw(byte);
+}
+
+// Takes the next byte to the emulator: one that waits to be drawn, else the
+// line's, which the Zmodem detector sees first. The byte drawn, or kNone,
+// kHeld or kStarted.
+int takeByte() {
+  if (!session.toDraw.empty()) return drawWaiting();
+  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
+  if (data.empty()) return kNone;
+  const auto byte = static_cast<unsigned char>(data[0]);
+  if (LineCapture::active()) LineCapture::record(byte);
+  if (!session.zmodemAuto) return draw(byte);
+  ZmodemStart::Step step = session.zmodemStart.feed(byte);
+  if (step.started != ZmodemStart::Kind::None) {
+    session.zmodemHeader = session.zmodemStart.header();
+    session.zmodemStarted = step.started;
+    return kStarted;
+  }
+  if (session.zmodemStart.holding()) session.zmodemHeldAt = Clock::secondsSinceMidnight();
+  if (step.released.empty()) return kHeld;
+  session.toDraw = std::move(step.released);
+  return drawWaiting();
+}
+
+// Held bytes whose header never came are drawn once the line has been
+// quiet for a while since the last of them (or the clock passed midnight meanwhile).
+void releaseStaleHold() {
+  if (!session.zmodemStart.holding() || !session.toDraw.empty()) return;
+  uint8_t next;
+  if (SerialLine::peek(next)) return;
+  const float held = Clock::secondsSinceMidnight() - session.zmodemHeldAt;
+  if (held >= 0 && held < kHoldSeconds) return;
+  session.toDraw = session.zmodemStart.release();
 }
 
 // What a pass does before it receives: page 0, the status line over row 1,
@@ -97,27 +142,43 @@ void drawStatusLineAround() {
   kProc.moveCursor(session.terminalRow, session.terminalColumn);
 }
 
-// The next byte goes in the same pass when it only draws (no reply, sound or
-// tune) and the console cursor stands where it may be put back.
-bool nextByteJoins() {
+// Whether taking the next byte would draw only (no reply, sound or tune):
+// a byte the Zmodem detector holds draws nothing, one that completes a
+// header starts a transfer.
+bool nextTakeDrawsOnly() {
+  if (!session.toDraw.empty())
+    return DisplayEmulator::drawsOnly(static_cast<uint8_t>(session.toDraw[0]));
   uint8_t next;
-  return SerialLine::isOpen() && SerialLine::peek(next) && DisplayEmulator::drawsOnly(next) &&
-         Console::cursorRow() <= 23;
+  if (!SerialLine::peek(next)) return false;
+  if (!session.zmodemAuto) return DisplayEmulator::drawsOnly(next);
+  ZmodemStart probe = session.zmodemStart;
+  const ZmodemStart::Step step = probe.feed(next);
+  if (step.started != ZmodemStart::Kind::None) return false;
+  return step.released.empty() ||
+         DisplayEmulator::drawsOnly(static_cast<uint8_t>(step.released[0]));
 }
 
-// Takes the bytes of a pass from the line to the emulator; true when it took
-// any.
-bool receive() {
+// The next byte goes in the same pass when it only draws and the console
+// cursor stands where it may be put back.
+bool nextByteJoins() {
+  return SerialLine::isOpen() && nextTakeDrawsOnly() && Console::cursorRow() <= 23;
+}
+
+// Takes the bytes of a pass from the line to the emulator: kNone when it
+// took none, kStarted when they completed a Zmodem header, else what the
+// last one came to.
+int receive() {
   if (!SerialLine::isOpen()) {
     noticeClosedLine();
-    return false;
+    return kNone;
   }
   session.lineNoticeShown = false;
-  if (!kProc.test(SerialLine::dataWaiting)) return false;
+  releaseStaleHold();
+  if (session.toDraw.empty() && !kProc.test(SerialLine::dataWaiting)) return kNone;
   int last = takeByte();
-  if (last < 0) return false;
+  if (last == kNone || last == kStarted) return last;
   const int batch = SerialLine::passBatch();
-  if (batch <= 1 || !nextByteJoins() || Console::keyWaiting()) return true;
+  if (batch <= 1 || !nextByteJoins() || Console::keyWaiting()) return last;
   int taken = 1;
   do {
     // Between two bytes a pass of their own draws the status line again,
@@ -125,21 +186,30 @@ bool receive() {
     // clock's reading is the pass's).
     if (!statusLineStands()) drawStatusLineAround();
     const int byte = takeByte();
-    if (byte < 0) break;
+    if (byte == kNone) break;
     last = byte;
+    if (byte == kStarted) return last;
   } while (++taken < batch && nextByteJoins());
-  // A pass that drew only a carriage return or a backspace ends in the
-  // status line's colours.
-  if (last == 13 || last == 8) kProc.setColours(14, 1);
-  return true;
+  // A pass that drew no ordinary byte last (a carriage return, a
+  // backspace, or one the detector holds) ends in the status line's colours.
+  if (last == 13 || last == 8 || last == kHeld) kProc.setColours(14, 1);
+  return last;
+}
+
+// The screen of a Zmodem start: a sender's header starts the download, a
+// receiver's opens the upload's file-name prompt.
+Screen zmodemScreen() {
+  return session.zmodemStarted == ZmodemStart::Kind::Download ? Screen::ZmodemDownload
+                                                              : Screen::ZmodemUpload;
 }
 
 }  // namespace
 
 Screen terminalPass() {
   drawStatusLineAround();
-  const bool tookByte = receive();
-  if (LineCapture::busy()) keepCaptureUp(tookByte);
+  const int received = receive();
+  if (LineCapture::busy()) keepCaptureUp(received != kNone);
+  if (received == kStarted) return zmodemScreen();
 
   const Text key = kProc.pollKey();
   if (key.empty()) return Screen::TerminalLoop;

@@ -20,6 +20,7 @@
 
 #include "helpers/pcz_signals.h"
 #include "helpers/transfer_progress.h"
+#include "helpers/zmodem_answer.h"
 
 namespace Pcz {
 namespace {
@@ -207,6 +208,19 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
   if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
   const int64_t stallMs = static_cast<int64_t>(limits.stallSeconds) * 1000;
   const int64_t confirmMs = static_cast<int64_t>(limits.confirmSeconds) * 1000;
+  const int64_t answerMs = static_cast<int64_t>(limits.answerSeconds) * 1000;
+  const int64_t startedAt = nowMs();
+  ZmodemAnswer answer;
+  // Until a sender has answered, every byte from the line is kept.
+  auto heard = [&](const char* bytes, size_t n) {
+    if (answerMs <= 0 || answer.heard()) return;
+    if (answer.feed(bytes, n)) {
+      outcome.heard.clear();
+      outcome.heard.shrink_to_fit();
+    } else {
+      outcome.heard.append(bytes, n);
+    }
+  };
   ReceiveProgress received;
   SendProgress sent(limits.uploadSize, limits.blockLength);
   int64_t lastData = nowMs();  // the receiver's last new file data, or the start
@@ -225,6 +239,8 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
     }
   };
   Pending forProgram, forLine;
+  forProgram.add(limits.ahead.data(), limits.ahead.size());
+  heard(limits.ahead.data(), limits.ahead.size());
   bool programDone = false;  // the program closed its output: it has ended
   bool inputClosed = false;  // the program no longer reads
   bool lineDown = false;     // the line hung up or failed
@@ -257,7 +273,10 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
     const int64_t confirmLeft = !watchConfirm ? -1
                                 : sending     ? kSendingCheckMs
                                               : std::max<int64_t>(0, confirmMs - unanswered);
-    const int timeout = earliest({stallLeft, confirmLeft, stopper.due()});
+    const bool watchAnswer = watching && answerMs > 0 && !answer.heard();
+    const int64_t answerLeft =
+        watchAnswer ? std::max<int64_t>(0, startedAt + answerMs - nowMs()) : -1;
+    const int timeout = earliest({stallLeft, confirmLeft, answerLeft, stopper.due()});
     if (poll(fds, 5, timeout) < 0 && errno != EINTR) break;
     if (fds[4].revents & POLLIN) Signals::drain();
     if (Signals::terminalEnded()) stopper.stop(outcome.terminalEnded);
@@ -279,6 +298,7 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
         ssize_t n = read(lineFd, buffer, sizeof buffer);
         if (n > 0) {
           forProgram.add(buffer, static_cast<size_t>(n));
+          heard(buffer, static_cast<size_t>(n));
           unanswered = 0;
         } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
           lineDown = true;
@@ -291,6 +311,8 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
       if (lineDown && !programDone) stopper.stop(outcome.lineLost);
     }
     if (watchStall && nowMs() - lastData >= stallMs) stopper.stop(outcome.stalled);
+    if (watchAnswer && !answer.heard() && nowMs() - startedAt >= answerMs)
+      stopper.stop(outcome.noAnswer);
     if (!programDone) stopper.enforce();
   }
   // What it wrote last, before it ended.
@@ -311,6 +333,10 @@ RunOutcome runOnLine(const std::string& path, const std::vector<std::string>& ar
     if (done == 0) poll(nullptr, 0, 20);
   }
   outcome.status = status;
+  // A receiver that ended before any sender answered (it heard its own
+  // ZRINIT echoed, say) had no start either.
+  if (answerMs > 0 && !answer.heard()) outcome.noAnswer = true;
+  if (!outcome.noAnswer) outcome.heard.clear();
   return outcome;
 }
 

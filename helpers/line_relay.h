@@ -23,6 +23,15 @@ struct RunLimits {
   int confirmSeconds = 0;
   int64_t uploadSize = 0;     // the file being sent
   int64_t blockLength = 128;  // its Xmodem or Ymodem blocks (lrzsz's -k: 1024)
+  // Bytes the terminal had already read from the line: the program gets
+  // them before the line's own.
+  std::string ahead;
+  // A Zmodem download the terminal started by itself on a header in the
+  // line's text: without a sender's answer (helpers/zmodem_answer.h) within
+  // this long, or before the program ends, it was no start, and every byte
+  // from the line (the ahead ones first) is kept for the terminal to show.
+  // 0: no such watch.
+  int answerSeconds = 0;
 };
 
 struct RunOutcome {
@@ -31,6 +40,8 @@ struct RunOutcome {
   bool stalled = false;        // stallSeconds ended it
   bool unconfirmed = false;    // confirmSeconds ended it
   bool terminalEnded = false;  // SIGTERM or SIGHUP reached pcz
+  bool noAnswer = false;       // answerSeconds: no sender answered
+  std::string heard;           // with noAnswer: what the line sent, in order
 };
 
 // `argv` includes the program's name. The program's stderr (its progress)

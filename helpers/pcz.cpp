@@ -14,6 +14,14 @@
 // answer for ORVANE_PCZ_CONFIRM seconds (30 when unset) ends unconfirmed.
 // On SIGTERM or SIGHUP (the terminal is ending) pcz ends lrzsz and itself at
 // once.
+//
+// Bytes the terminal had already read from the line come on descriptor
+// ORVANE_LINE_AHEAD_FD, a file read from its start, and go to lrzsz first.
+// A Zmodem download the terminal started by itself, on a sender's header in
+// the line's text, has ORVANE_LINE_RETURN_FD too: when no sender answers
+// the receiver within ORVANE_ZMODEM_ANSWER seconds (10 when unset) it was no
+// start, and pcz writes every byte the line sent (the ahead ones first)
+// there, for the terminal to show.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -43,6 +51,7 @@ constexpr int kStatusUsage = 2;
 // Seconds; the limits on a transfer's progress (helpers/line_relay.h).
 constexpr int kDefaultStall = 25;  // lrzsz then ends well within 30
 constexpr int kDefaultConfirm = 30;
+constexpr int kDefaultAnswer = 10;
 
 // Output goes to the terminal's screen as teletype text: every line ends in
 // CR LF so it starts in column 1 whatever the receiver does with a bare LF.
@@ -85,6 +94,34 @@ int lineDescriptor() {
   const char* text = std::getenv("ORVANE_LINE_FD");
   const std::optional<int> fd = fourDigitNumber(text && *text ? text : "3");
   return !fd || fcntl(*fd, F_GETFD) < 0 ? -1 : *fd;
+}
+
+// A descriptor the terminal names in `variable`, or -1 for none.
+int givenDescriptor(const char* variable) {
+  const char* text = std::getenv(variable);
+  const std::optional<int> fd = fourDigitNumber(text ? text : "");
+  return !fd || fcntl(*fd, F_GETFD) < 0 ? -1 : *fd;
+}
+
+// The whole of a file from its start.
+std::string wholeFile(int fd) {
+  std::string bytes;
+  char chunk[4096];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) bytes.append(chunk, static_cast<size_t>(n));
+  return bytes;
+}
+
+void writeWhole(int fd, const std::string& bytes) {
+  size_t from = 0;
+  while (from < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + from, bytes.size() - from);
+    if (n > 0)
+      from += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      return;
+  }
 }
 
 // Only absolute folders of PATH: a file downloaded into the current folder
@@ -265,8 +302,24 @@ int main(int argc, char** argv) {
   } else {
     limits.stallSeconds = secondsLimit("ORVANE_PCZ_SILENCE", kDefaultStall, speed);
   }
+  if (const int aheadFd = givenDescriptor("ORVANE_LINE_AHEAD_FD"); aheadFd >= 0)
+    limits.ahead = wholeFile(aheadFd);
+  const int returnFd = senderNames ? givenDescriptor("ORVANE_LINE_RETURN_FD") : -1;
+  if (returnFd >= 0) {
+    const char* text = std::getenv("ORVANE_ZMODEM_ANSWER");
+    const std::optional<int> seconds = fourDigitNumber(text ? text : "");
+    limits.answerSeconds = seconds && *seconds >= 1 && *seconds <= 3600 ? *seconds : kDefaultAnswer;
+  }
   const Pcz::RunOutcome run = Pcz::runOnLine(program, programArgs, lineFd, limits);
 
+  if (run.noAnswer && !run.terminalEnded) {
+    // Not a transfer after all: the terminal shows what came meanwhile.
+    writeWhole(returnFd, run.heard);
+    say("");
+    say("pcz: no Zmodem sender answered within " + std::to_string(limits.answerSeconds) +
+        " s; no transfer.");
+    return kStatusFailed;
+  }
   std::string problem = failure(run, limits);
   std::vector<std::string> received;
   std::string kept;  // what arrived of the file a failed download was writing

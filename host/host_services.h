@@ -14,6 +14,18 @@ namespace Host {
 // IllegalFunctionCall when no child can start. `settings`
 // ("NAME=value") are added to the program's environment.
 void runCommand(const std::vector<Text>& words, const std::vector<Text>& settings = {});
+// A transfer program that takes over a line the terminal has already read
+// from. `ahead`, bytes the terminal took from the line and did not show,
+// reaches the program first, then the bytes still waiting in the receive
+// buffer, then the line's own. `returned` comes back with the bytes the
+// program gave back unused, in the order they came (a transfer that never
+// began: the terminal shows them); empty otherwise.
+struct LineHandOver {
+  Text ahead;
+  Text returned;
+};
+void runTakingOverLine(const std::vector<Text>& words, const std::vector<Text>& settings,
+                       LineHandOver& handOver);
 // The interactive command interpreter until the user leaves it.
 void runShell();
 // Closes every file and the line.

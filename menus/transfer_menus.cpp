@@ -8,6 +8,7 @@
 #include "menus/menu_keys.h"
 #include "menus/menu_screens.h"
 #include "menus/transfer_command.h"
+#include "menus/transfer_screens.h"
 #include "runtime/console.h"
 #include "runtime/procedure.h"
 
@@ -23,6 +24,8 @@ void printIn(const Procedure& proc, int foreground, const char* utf8) {
   proc.setColours(foreground);
   proc.print(cp437(utf8), true);
 }
+
+}  // namespace
 
 void drawProtocols(const Procedure& proc, const char* title, const char* rule, const char* choose) {
   proc.clearTextArea();
@@ -42,8 +45,6 @@ void drawProtocols(const Procedure& proc, const char* title, const char* rule, c
   proc.setColours(7);
 }
 
-// The instruction on the row below, then "->" and the name on the row the
-// cursor stood on.
 Text askFileName(const Procedure& proc, const char* instruction) {
   proc.moveCursor(Console::cursorRow() + 1, 1);
   proc.print(instruction, false);
@@ -53,17 +54,21 @@ Text askFileName(const Procedure& proc, const char* instruction) {
   return name;
 }
 
-// The transfer on the terminal's page, with the line open; then a key, and
-// the terminal's page is cleared.
 Screen runTransfer(const Procedure& proc, const std::vector<Text>& words,
                    const std::vector<Text>& settings, const char* pressKey) {
   proc.selectPages(0, 0);
   proc.call(Host::runCommand, words, settings);
+  return closeTransfer(proc, pressKey);
+}
+
+Screen closeTransfer(const Procedure& proc, const char* pressKey) {
   proc.print(pressKey, true);
   MenuKeys::waitForKey(proc);
   proc.clearTextArea();
   return Screen::TerminalLoop;
 }
+
+namespace {
 
 Screen backToTerminal(const Procedure& proc) {
   proc.clearTextArea();  // page 2: the terminal's page is untouched
@@ -76,8 +81,8 @@ Screen uploadMenu() {
   drawProtocols(kUpload, "Upload file", "───────────", "Choose a Protocol:");
   const int choice = MenuKeys::numericValue(MenuKeys::waitForChoice(kUpload, exitChoice()));
   if (choice == exitChoice()) return backToTerminal(kUpload);
-  const Text name = askFileName(kUpload, "Enter the path/filename of the file you want to send.");
-  return runTransfer(kUpload, uploadCommand(choice, name), {}, "Press a key.");
+  const Text name = askFileName(kUpload, kUploadInstruction);
+  return runTransfer(kUpload, uploadCommand(choice, name), {}, kUploadPressKey);
 }
 
 Screen downloadMenu() {
@@ -88,5 +93,5 @@ Screen downloadMenu() {
   if (Transfer::protocolForChoice(choice)->userNamesReceivedFile)
     name = askFileName(kDownload, "Please enter a filename.");
   return runTransfer(kDownload, downloadCommand(choice, name), downloadSettings(),
-                     "Press any key...");
+                     kDownloadPressKey);
 }

@@ -25,4 +25,7 @@ int port();
 // alone and the device reads bytes plainly (no error marks).
 void lendToChild();
 void takeBackFromChild();
+// Takes every byte waiting in the receive buffer, for a child that is lent
+// the line (the reader is paused: no more come meanwhile).
+std::string takeWaiting();
 }  // namespace LineDevice

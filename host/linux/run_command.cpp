@@ -2,13 +2,17 @@
 // whose output is shown on the console page at the console cursor as
 // teletype text. The user's keys go to the child as the terminal sends them.
 // The open serial line is the child's descriptor 3 (ORVANE_LINE_FD,
-// ORVANE_LINE_PORT); the host's reader leaves it alone meanwhile.
+// ORVANE_LINE_PORT); the host's reader leaves it alone meanwhile. A run
+// that takes over bytes already read from the line gets them on descriptor
+// 4 (ORVANE_LINE_AHEAD_FD), a file to read from its start, and may give
+// bytes back on descriptor 5 (ORVANE_LINE_RETURN_FD), a file it writes.
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,17 +26,22 @@
 #include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
+#include "host/linux/write_all.h"
 #include "runtime/console.h"
 #include "runtime/host_error.h"
 
 namespace {
 constexpr int kLineFd = 3;
+constexpr int kAheadFd = 4;
+constexpr int kReturnFd = 5;
+// The hand-over's files are kept above the descriptors the child gets.
+constexpr int kAboveChildFds = 10;
 constexpr int64_t kDrainTime = 200000;  // output still coming after the child ended
 constexpr int64_t kKillAfter = 2000000;
 
 // Runs in the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void startChild(int slave, int lineFd, int report, char* const argv[],
-                             char* const envp[]) {
+[[noreturn]] void startChild(int slave, int lineFd, const int handOver[2], int report,
+                             char* const argv[], char* const envp[]) {
   setsid();
   ioctl(slave, TIOCSCTTY, 0);
   dup2(slave, 0);
@@ -43,6 +52,8 @@ constexpr int64_t kKillAfter = 2000000;
   else
     close(kLineFd);
   if (slave > kLineFd) close(slave);
+  for (int i = 0; i < 2; ++i)
+    if (handOver[i] >= 0) dup2(handOver[i], i == 0 ? kAheadFd : kReturnFd);
   ChildProgram::plainSignals();
   sigset_t none;
   sigemptyset(&none);
@@ -106,11 +117,32 @@ void relay(pid_t pid, int master) {
     FrontEnd::refreshIfDue();
   }
 }
-}  // namespace
 
-namespace Host {
+// A file in memory for the hand-over, above the child's descriptors; -1
+// when none can be made.
+int handOverFile(const char* name, const Text& bytes) {
+  const int made = memfd_create(name, MFD_CLOEXEC);
+  if (made < 0) return -1;
+  const int fd = fcntl(made, F_DUPFD_CLOEXEC, kAboveChildFds);
+  close(made);
+  if (fd < 0) return -1;
+  writeAll(fd, bytes);
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
 
-void runCommand(const std::vector<Text>& words, const std::vector<Text>& settings) {
+Text wholeFile(int fd) {
+  Text bytes;
+  char chunk[4096];
+  ssize_t n;
+  lseek(fd, 0, SEEK_SET);
+  while ((n = read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR))
+    if (n > 0) bytes.append(chunk, static_cast<size_t>(n));
+  return bytes;
+}
+
+void run(const std::vector<Text>& words, const std::vector<Text>& settings,
+         Host::LineHandOver* handOver) {
   Termination::check();
   if (words.empty() || joinCommandWords(words).size() > kMaxCommandLine)
     raiseHostError(HostErrorNumber::IllegalFunctionCall);
@@ -127,6 +159,13 @@ void runCommand(const std::vector<Text>& words, const std::vector<Text>& setting
   } else {
     changes.push_back("ORVANE_LINE_FD");
     changes.push_back("ORVANE_LINE_PORT");
+  }
+  changes.push_back("ORVANE_LINE_AHEAD_FD");
+  changes.push_back("ORVANE_LINE_RETURN_FD");
+  const bool handing = handOver != nullptr && lineFd >= 0;
+  if (handing) {
+    changes.push_back("ORVANE_LINE_AHEAD_FD=" + std::to_string(kAheadFd));
+    changes.push_back("ORVANE_LINE_RETURN_FD=" + std::to_string(kReturnFd));
   }
   changes.insert(changes.end(), settings.begin(), settings.end());
   std::vector<std::string> env = ChildProgram::environmentWith(changes);
@@ -148,25 +187,50 @@ void runCommand(const std::vector<Text>& words, const std::vector<Text>& setting
   }
   FrontEnd::refresh();
   LineDevice::lendToChild();
+  int files[2] = {-1, -1};
+  if (handing) {
+    files[0] = handOverFile("orvane-line-ahead", handOver->ahead + LineDevice::takeWaiting());
+    files[1] = handOverFile("orvane-line-return", Text());
+  }
   const pid_t pid = fork();
-  if (pid == 0) startChild(slave, lineFd, report[1], argv.data(), envp.data());
+  if (pid == 0) startChild(slave, lineFd, files, report[1], argv.data(), envp.data());
   const int forkError = errno;
   close(slave);
   close(report[1]);
+  auto closeFiles = [&] {
+    if (handing && files[1] >= 0) handOver->returned = wholeFile(files[1]);
+    for (int fd : files)
+      if (fd >= 0) close(fd);
+  };
   int execError = 0;
   if (pid > 0 && read(report[0], &execError, sizeof execError) != sizeof execError) execError = 0;
   close(report[0]);
   if (pid < 0 || execError) {
     if (pid > 0) waitpid(pid, nullptr, 0);
     close(master);
+    closeFiles();
     LineDevice::takeBackFromChild();
     ChildProgram::cannotStart(pid < 0 ? forkError : execError);
   }
   relay(pid, master);
   close(master);
+  closeFiles();
   LineDevice::takeBackFromChild();
   FrontEnd::refresh();
   Termination::check();
+}
+}  // namespace
+
+namespace Host {
+
+void runCommand(const std::vector<Text>& words, const std::vector<Text>& settings) {
+  run(words, settings, nullptr);
+}
+
+void runTakingOverLine(const std::vector<Text>& words, const std::vector<Text>& settings,
+                       LineHandOver& handOver) {
+  handOver.returned.clear();
+  run(words, settings, &handOver);
 }
 
 }  // namespace Host

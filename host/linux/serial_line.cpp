@@ -332,6 +332,14 @@ void lendToChild() {
   fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) & ~O_NONBLOCK);
 }
 
+std::string takeWaiting() {
+  std::string bytes;
+  uint8_t byte;
+  while (line.open && buffer.pop(byte)) bytes += static_cast<char>(byte);
+  if (!bytes.empty()) LineReader::roomMade();
+  return bytes;
+}
+
 void takeBackFromChild() {
   if (fd() < 0) return;
   fcntl(line.fd, F_SETFL, fcntl(line.fd, F_GETFL) | O_NONBLOCK);

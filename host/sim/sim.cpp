@@ -162,6 +162,7 @@ const std::vector<Command>& commands() { return state().commands; }
 int shellsRun() { return state().shells; }
 const std::vector<Command>& shells() { return state().shellRuns; }
 void failNextCommand(int number) { state().failCommand = number; }
+void returnFromNextHandOver(const Text& bytes) { state().handOverReturns = bytes; }
 const std::vector<ToneRecord>& tones() { return state().tones; }
 int beeps() { return state().beeps; }
 const std::vector<TuneRecord>& tunes() { return state().tunes; }

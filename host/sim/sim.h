@@ -80,11 +80,17 @@ struct Command {
   std::vector<Text> settings;  // for the program's environment
   int shownPage = 0;
   Text screen;  // the shown page's 25 rows of 80 characters as the run began
+  // A run that took over the line with bytes read already: they, and the
+  // bytes that waited in the receive buffer, as the program got them.
+  bool handedOver = false;
+  Text ahead;
 };
 const std::vector<Command>& commands();
 int shellsRun();
 const std::vector<Command>& shells();       // as commands, with no words
 void failNextCommand(int hostErrorNumber);  // next runCommand/runShell raises it
+// The next run that takes over the line gives these bytes back unused.
+void returnFromNextHandOver(const Text& bytes);
 struct ToneRecord {
   Micros at;
   double hertz;

@@ -1,4 +1,6 @@
 // Programs and the shell are recorded, not run.
+#include <utility>
+
 #include "host/host_services.h"
 #include "host/serial_line.h"
 #include "host/sim/sim.h"
@@ -37,6 +39,19 @@ void runCommand(const std::vector<Text>& words, const std::vector<Text>& setting
   failIfAsked();
   Sim::state().commands.push_back(snapshot(words));
   Sim::state().commands.back().settings = settings;
+}
+
+void runTakingOverLine(const std::vector<Text>& words, const std::vector<Text>& settings,
+                       LineHandOver& handOver) {
+  Sim::State& s = Sim::state();
+  runCommand(words, settings);
+  Sim::Command& run = s.commands.back();
+  run.handedOver = true;
+  run.ahead = handOver.ahead;
+  Sim::sync();
+  uint8_t byte;
+  while (s.buffer.pop(byte)) run.ahead += static_cast<char>(byte);
+  handOver.returned = std::exchange(s.handOverReturns, Text());
 }
 
 void runShell() {

@@ -51,6 +51,7 @@ struct State {
   int shells = 0;
   std::vector<Command> shellRuns;
   int failCommand = 0;
+  Text handOverReturns;
   std::vector<ToneRecord> tones;
   int beeps = 0;
   std::vector<TuneRecord> tunes;
