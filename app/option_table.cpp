@@ -31,6 +31,10 @@ constexpr Option kOptions[] = {
      "keep the last N lines that scrolled off the screen (default 2000, 0 keeps none; "
      "Alt+/ or Shift+PgUp shows them)",
      nullptr, sets<lineCount, &Invocation::choices, &RunChoices::scrollbackLines>},
+    {"zmodem-auto", 0, "on|off",
+     "on (the default): a Zmodem download the host starts runs by itself, and a host waiting "
+     "for an upload opens its file-name prompt; off leaves both to F3",
+     nullptr, sets<onOff, &Invocation::choices, &RunChoices::zmodemAuto>},
     {"capture", 0, "FILE",
      "append every byte received from the line to FILE (also ORVANE_CAPTURE=FILE)",
      "ORVANE_CAPTURE", sets<fileToAppend, &Invocation::capture>},

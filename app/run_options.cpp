@@ -79,6 +79,14 @@ std::optional<Problem> lineCount(const Value& value, size_t& lines) {
   return std::nullopt;
 }
 
+std::optional<Problem> onOff(const Value& value, bool& on) {
+  if (equalIgnoringCase(value.text, "on") || equalIgnoringCase(value.text, "off")) {
+    on = equalIgnoringCase(value.text, "on");
+    return std::nullopt;
+  }
+  return Problem{value.shown() + ": neither on nor off", "Give on or off."};
+}
+
 std::optional<Problem> fileToAppend(const Value& value, Value& file) {
   if (value.text.empty())
     return Problem{value.name + " needs a file name", "Give the file to append the session to."};

@@ -142,20 +142,14 @@ void drawStatusLineAround() {
   kProc.moveCursor(session.terminalRow, session.terminalColumn);
 }
 
-// Whether taking the next byte would draw only (no reply, sound or tune):
-// a byte the Zmodem detector holds draws nothing, one that completes a
-// header starts a transfer.
+// Whether taking the next byte draws only (no reply, sound or tune). A
+// byte the Zmodem detector holds draws nothing; one that lets held bytes go
+// draws the first of them, a pad, and the rest wait in their turn.
 bool nextTakeDrawsOnly() {
   if (!session.toDraw.empty())
     return DisplayEmulator::drawsOnly(static_cast<uint8_t>(session.toDraw[0]));
   uint8_t next;
-  if (!SerialLine::peek(next)) return false;
-  if (!session.zmodemAuto) return DisplayEmulator::drawsOnly(next);
-  ZmodemStart probe = session.zmodemStart;
-  const ZmodemStart::Step step = probe.feed(next);
-  if (step.started != ZmodemStart::Kind::None) return false;
-  return step.released.empty() ||
-         DisplayEmulator::drawsOnly(static_cast<uint8_t>(step.released[0]));
+  return SerialLine::peek(next) && DisplayEmulator::drawsOnly(next);
 }
 
 // The next byte goes in the same pass when it only draws and the console

@@ -163,6 +163,7 @@ int shellsRun() { return state().shells; }
 const std::vector<Command>& shells() { return state().shellRuns; }
 void failNextCommand(int number) { state().failCommand = number; }
 void returnFromNextHandOver(const Text& bytes) { state().handOverReturns = bytes; }
+void nextCommandShows(const Text& output) { state().commandOutput = output; }
 const std::vector<ToneRecord>& tones() { return state().tones; }
 int beeps() { return state().beeps; }
 const std::vector<TuneRecord>& tunes() { return state().tunes; }

@@ -91,6 +91,8 @@ const std::vector<Command>& shells();       // as commands, with no words
 void failNextCommand(int hostErrorNumber);  // next runCommand/runShell raises it
 // The next run that takes over the line gives these bytes back unused.
 void returnFromNextHandOver(const Text& bytes);
+// The next program run writes this on the console as its output.
+void nextCommandShows(const Text& output);
 struct ToneRecord {
   Micros at;
   double hertz;

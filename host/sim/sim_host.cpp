@@ -5,6 +5,7 @@
 #include "host/serial_line.h"
 #include "host/sim/sim.h"
 #include "host/sim/sim_state.h"
+#include "runtime/console.h"
 #include "runtime/data_file.h"
 #include "runtime/error_trap.h"
 #include "runtime/host_error.h"
@@ -39,6 +40,8 @@ void runCommand(const std::vector<Text>& words, const std::vector<Text>& setting
   failIfAsked();
   Sim::state().commands.push_back(snapshot(words));
   Sim::state().commands.back().settings = settings;
+  const Text output = std::exchange(Sim::state().commandOutput, Text());
+  if (!output.empty()) Console::teletype(output);
 }
 
 void runTakingOverLine(const std::vector<Text>& words, const std::vector<Text>& settings,

@@ -52,6 +52,7 @@ struct State {
   std::vector<Command> shellRuns;
   int failCommand = 0;
   Text handOverReturns;
+  Text commandOutput;
   std::vector<ToneRecord> tones;
   int beeps = 0;
   std::vector<TuneRecord> tunes;

@@ -177,3 +177,22 @@ TEST_F(PassBatch, RealArt) {
 }
 
 }  // namespace
+
+// Stars, pieces of Zmodem headers and their line ends, held back by the
+// Zmodem detector and let go, come out as one byte a pass draws them, bell
+// and cursor reports among them.
+TEST_F(PassBatch, PiecesOfZmodemHeadersDrawAsOneAPass) {
+  std::string stream;
+  for (int i = 0; i < 12; ++i)
+    stream += art(2) + "*** " + std::to_string(i) +
+              " **\x18"
+              "B0" +
+              "\x1b[6n" +
+              "**\x18"
+              "B01x" +
+              "*\a*" +
+              "**\x18"
+              "B00000000000001\r\n" +
+              "*\x18*\x18";
+  expectSame(spread(stream));
+}
