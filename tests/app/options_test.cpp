@@ -22,6 +22,7 @@ struct Run {
   bool quietAnsi = false;
   size_t scrollback = 2000;
   std::string capture = {};
+  bool zmodemAuto = true;
 };
 using Case = CommandLineChecks::Case<Run>;
 
@@ -108,6 +109,13 @@ const Case kCases[] = {
      "",
      "orvane: --scrollback -5: not a number of lines\n" + kScrollbackHint},
     {{"--scrollback="}, 2, "", "orvane: --scrollback : not a number of lines\n" + kScrollbackHint},
+    // Zmodem that starts by itself, on unless switched off.
+    {{"--zmodem-auto", "off"}, kRuns, "", "", {"", "", "", "", {}, 2000, "", false}},
+    {{"--zmodem-auto=OFF", "--zmodem-auto", "On"}, kRuns, "", "", {}},
+    {{"--zmodem-auto", "no"},
+     2,
+     "",
+     "orvane: --zmodem-auto no: neither on nor off\nGive on or off.\n"},
     {{"--capture", "session.cap"}, kRuns, "", "", {"", "", "", "", {}, 2000, "session.cap"}},
     {{"--capture="},
      2,
@@ -209,6 +217,7 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.quietAnsi, c.chosen.quietAnsi);
     EXPECT_EQ(result.run.choices.scrollbackLines, c.chosen.scrollback);
     EXPECT_EQ(result.run.capture.text, c.chosen.capture);
+    EXPECT_EQ(result.run.choices.zmodemAuto, c.chosen.zmodemAuto);
     CommandLineChecks::expectSilent(result);
     return;
   }
