@@ -105,7 +105,9 @@ class Menus(unittest.TestCase):
         # The configured folder (named from the current one here) receives
         # the files the sender names; one that is missing is reported first.
         config = b'0,"2400","com1","N","8","1","inbox/",""\r\n'
-        self.s = Session(ORVANE, config=config)
+        # F3 with the sender already waiting: without the automatic start,
+        # which would take the download over first.
+        self.s = Session(ORVANE, args=["--zmodem-auto", "off"], config=config)
         self.addCleanup(self.s.close)
         self.s.to_terminal()
         with open(os.path.join(self.far, "board.bin"), "wb") as f:

@@ -3,3 +3,8 @@
 # communications menu and F5's hang-up.
 orvane_system_tests(test_modem_orvane.py NAME modem_system.{class}.{method} TIMEOUT 90 SKIPPABLE
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
+
+# Zmodem that starts by itself: sz and rz on a real telnetd shell through the
+# built-in modem, and sz at the far end of a pty line.
+orvane_system_tests(test_zmodem_auto.py NAME zmodem_auto.{class}.{method} TIMEOUT 60 SKIPPABLE
+  ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")

@@ -31,7 +31,10 @@ class ModemCall(unittest.TestCase):
             f.write(sample(13))
         self.bbs = TelnetBbs(self.far, "bbsfile.bin")
         self.addCleanup(self.bbs.close)
-        self.s = Session(ORVANE, com1="modem")
+        # The transfers go through F3 while the BBS's sender or receiver
+        # waits: without the automatic Zmodem start, which would take them
+        # over first.
+        self.s = Session(ORVANE, args=["--zmodem-auto", "off"], com1="modem")
         self.addCleanup(self.s.close)
 
     def dial(self):
