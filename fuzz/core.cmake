@@ -10,3 +10,9 @@ endforeach()
 orvane_fuzz_seeds_test(config_reader 5000)
 orvane_fuzz_seeds_test(line_input 50000)
 orvane_fuzz_seeds_test(dial_directory 1000)
+
+# fuzz_zmodem_start: any bytes from the line through the Zmodem-start
+# detector and pcz's watch for a sender's answer.
+orvane_fuzz_target(fuzz_zmodem_start ${CMAKE_CURRENT_LIST_DIR}/zmodem_start_fuzz.cpp orvane_core
+                   orvane_pcz_logic)
+orvane_fuzz_seeds_test(zmodem_start 50000)
