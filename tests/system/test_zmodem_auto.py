@@ -144,6 +144,24 @@ class OnASerialLine(unittest.TestCase):
         with open(os.path.join(s.folder, "dl", "line.bin"), "rb") as f:
             self.assertTrue(f.read() == sample(9))
 
+    def test_a_header_no_sender_answers_in_time_is_drawn(self):
+        # Nothing echoes on this line: the receiver's reply goes out, and the
+        # time limit ends the attempt.
+        s = Session(ORVANE, config=CONFIG, env={"ORVANE_ZMODEM_ANSWER": "1"})
+        self.addCleanup(s.close)
+        os.mkdir(os.path.join(s.folder, "dl"))
+        s.to_terminal()
+        s.send(b"\r\nbefore\r\n" + HEADER + b"\r\n")
+        s.expect_bytes(b"**\x18B01")
+        s.send(b"after\r\n")
+        shown = s.wait_for("after", timeout=10)
+        self.assertIn("before", shown)
+        self.assertIn("B00000000000000", shown)
+        self.assertNotIn("pcz:", shown)
+        self.assertNotIn("Press any key", shown)
+        s.send(b"more\r\n")
+        s.wait_for("more")
+
 
 if __name__ == "__main__":
     unittest.main()
