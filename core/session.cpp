@@ -23,5 +23,6 @@ void Session::reset() {
   choices = std::move(kept);
   pendingDial = choices.dial;
   zmodemAuto = choices.zmodemAuto;
+  profile = choices.profile;
   scrollback.setCapacity(choices.scrollbackLines);
 }
