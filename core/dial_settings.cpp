@@ -13,10 +13,24 @@ bool isProfileName(std::string_view value) { return profileNamed(value) != nullp
 void applyProfile(std::string_view value) { switchProfile(profileNamed(value)->id); }
 void undoProfile() { switchProfile(session.choices.profile); }
 
+bool isOnOrOff(std::string_view value) {
+  return equalIgnoringCase(value, "on") || equalIgnoringCase(value, "off");
+}
+// Bytes the Zmodem detector holds are drawn once it is off, before what
+// follows them.
+void setZmodemAuto(bool on) {
+  if (!on) session.toDraw += session.zmodemStart.release();
+  session.zmodemAuto = on;
+}
+void applyZmodem(std::string_view value) { setZmodemAuto(equalIgnoringCase(value, "on")); }
+void undoZmodem() { setZmodemAuto(session.choices.zmodemAuto); }
+
 // Adding a setting: its row here. `takes` names its values for the
 // Add/Edit box's message.
 constexpr DialSettingKey kKeys[] = {
     {"profile", "dos, bbs or vt", isProfileName, applyProfile, undoProfile},
+    // Zmodem that starts by itself (--zmodem-auto) for this call.
+    {"zmodem", "on or off", isOnOrOff, applyZmodem, undoZmodem},
 };
 
 bool keyCharacter(char c, bool first) {

@@ -106,7 +106,9 @@ TEST_F(DialSettings, TheBoxRefusesWhatNoEntryShouldHold) {
       {"", ""},
       {"profile=vt", ""},
       {"profile=BBS", ""},
-      {"zmodem=auto", ""},  // a key of another build is kept
+      {"autologin=yes", ""},  // a key of another build is kept
+      {"zmodem=off", ""},
+      {"zmodem=auto", "zmodem= takes on or off."},
       {"profile=amiga", "profile= takes dos, bbs or vt."},
       {"vt", "Settings are words key=value, such as profile=vt."},
       {"profile vt", "Settings are words key=value, such as profile=vt."},

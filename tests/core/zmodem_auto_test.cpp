@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/dial_settings.h"
 #include "core_test_support.h"
 
 namespace {
@@ -181,6 +182,37 @@ TEST_F(ZmodemAuto, AnEmptyNameCancelsTheHostsReceiver) {
   EXPECT_TRUE(Sim::commands().empty());
   EXPECT_EQ(sentSince(enter), Text(10, '\x18') + Text(10, '\b'));
   EXPECT_EQ(CoreTest::ScreenLog::screens.back(), Screen::TerminalLoop);
+}
+
+}  // namespace
+
+namespace {
+
+// A directory entry's zmodem=off is the call's --zmodem-auto off: the
+// header shows as text, and what the detector held is drawn before what
+// follows; the end of the call brings the run's choice back.
+TEST_F(ZmodemAuto, ACallsZmodemOffSettingLeavesTheHeaderAsText) {
+  EXPECT_EQ(refusedDialSettings("zmodem=maybe"), "zmodem= takes on or off.");
+  EXPECT_EQ(refusedDialSettings("zmodem=OFF profile=vt"), "");
+  Sim::lineBytesAt(kLoopStart, "\r\nfirst **");
+  Sim::actionAt(kLoopStart + 50 * kMs, [] { beginCallSettings("zmodem=off"); });
+  Sim::lineBytesAt(kLoopStart + 100 * kMs,
+                   "\x18"
+                   "B00000000000000 second\r\n");
+  bool offDuringCall = true;
+  Sim::actionAt(kLoopStart + 500 * kMs, [&] {
+    offDuringCall = !session.zmodemAuto;
+    endCallSettings();
+  });
+  Sim::stopAt(kLoopStart + Sim::kSecond);
+  run();
+  EXPECT_TRUE(offDuringCall);
+  EXPECT_TRUE(session.zmodemAuto);
+  EXPECT_TRUE(Sim::commands().empty());
+  const int row = rowStarting(
+      "first **\x18"
+      "B00000000000000 second");
+  EXPECT_GT(row, 0) << page0();
 }
 
 }  // namespace
