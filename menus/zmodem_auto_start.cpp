@@ -14,6 +14,7 @@
 #include "menus/transfer_command.h"
 #include "menus/transfer_screens.h"
 #include "runtime/console.h"
+#include "runtime/line_capture.h"
 #include "runtime/procedure.h"
 #include "runtime/video.h"
 
@@ -65,13 +66,18 @@ Screen zmodemDownload() {
   kDownload.selectPages(0, 0);
   const KeptPage kept;
   Host::LineHandOver handOver = handOverHeader();
+  const Text header = handOver.ahead;
   const std::vector<Text> words = downloadCommand(zmodemChoice(), Text());
   const std::vector<Text> settings = downloadSettings();
   kDownload.call([&] { Host::runTakingOverLine(words, settings, handOver); });
   if (handOver.returned.empty()) return closeTransfer(kDownload, kDownloadPressKey);
   // No sender answered: the header was text after all, and it is drawn
-  // with what came after it, on the terminal as it was.
+  // with what came after it, on the terminal as it was. The capture has the
+  // header already; the rest reached the transfer program before it.
   kept.putBack(kDownload);
+  if (LineCapture::active() && handOver.returned.starts_with(header))
+    for (size_t i = header.size(); i < handOver.returned.size(); ++i)
+      LineCapture::record(static_cast<uint8_t>(handOver.returned[i]));
   session.toDraw = std::move(handOver.returned);
   return Screen::TerminalLoop;
 }

@@ -228,3 +228,24 @@ TEST_F(StalledFifo, F7EndsTheProgramAndTheLostRestIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Zmodem start that no sender answered: the capture holds every byte the
+// line sent once, in order, the header and what the transfer program was
+// handed and gave back included.
+TEST_F(Capture, AZmodemStartNoSenderAnsweredKeepsEveryByteOnce) {
+  const Text header =
+      "**\x18"
+      "B00000000000000";
+  ASSERT_NO_FATAL_FAILURE(startAfresh("text " + header));
+  Sim::lineBytesAt(kBytes + 5000, "\r\x8a\x11");
+  Sim::returnFromNextHandOver(header + "\r\x8a\x11" + "echo\r\n");
+  Sim::stopAt(kBytes + 3 * Sim::kSecond);
+  run();
+  ASSERT_EQ(Sim::commands().size(), 1u);
+  EXPECT_EQ(Sim::commands()[0].ahead, header + "\r\x8a\x11");
+  EXPECT_EQ(captured(), "text " + header + "\r\x8a\x11" + "echo\r\n");
+}
+
+}  // namespace
