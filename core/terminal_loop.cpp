@@ -107,7 +107,7 @@ int takeByte() {
   if (data.empty()) return kNone;
   const auto byte = static_cast<unsigned char>(data[0]);
   if (LineCapture::active()) LineCapture::record(byte);
-  if (!session.zmodemAuto) return draw(byte);
+  if (!session.zmodemAuto || session.zmodemStart.passesThrough(byte)) return draw(byte);
   ZmodemStart::Step step = session.zmodemStart.feed(byte);
   if (step.started != ZmodemStart::Kind::None) {
     session.zmodemHeader = session.zmodemStart.header();

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint8_t kPad = '*';
+constexpr uint8_t kPad = ZmodemStart::kPad;
 constexpr uint8_t kZdle = 0x18;  // CAN
 constexpr uint8_t kHex = 'B';
 // After the pads and ZDLE B: the frame type, four flag bytes and the CRC of

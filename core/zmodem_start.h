@@ -24,6 +24,10 @@ class ZmodemStart {
 
   // The next byte from the line.
   Step feed(uint8_t byte);
+  // Whether feed(byte) would only release it: nothing is held and it is no
+  // pad, which every header begins with. Most text is let through so.
+  bool passesThrough(uint8_t byte) const { return held_.empty() && byte != kPad; }
+  static constexpr uint8_t kPad = '*';  // ZPAD
   // Bytes wait for the rest of a header that may follow.
   bool holding() const { return !held_.empty(); }
   // Gives up the bytes held, to draw: the rest of the header never came.
