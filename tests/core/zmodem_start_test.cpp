@@ -22,8 +22,8 @@ struct Case {
   std::string bytes;
   std::string released;  // everything let go, in order, while feeding
   ZmodemStart::Kind started = ZmodemStart::Kind::None;
-  std::string header;  // the header of the start
-  std::string held;    // what the detector still holds at the end
+  std::string header = {};  // the header of the start
+  std::string held = {};    // what the detector still holds at the end
 };
 
 const Case kCases[] = {
