@@ -94,7 +94,7 @@ class OnATelnetShell(unittest.TestCase):
     def test_a_header_in_text_that_no_sender_answers_is_drawn(self):
         with open(self.host.path("log.txt"), "wb") as f:
             f.write(b"before\r\n" + HEADER + b"\r\nafter\r\n")
-        s = start(self, env={"ORVANE_ZMODEM_ANSWER": "2"})
+        s = start(self, env={"ORVANE_ZMODEM_ANSWER": "1"})
         self.call(s)
         self.shell(s, "cat log.txt; echo done-$((6*7))")
         # The receiver's own reply comes back as the shell echoes it, and
