@@ -72,6 +72,7 @@ void printBanner(bool lineOpen) {
 
 Screen openLine() {
   session.comSpec = session.config.port + ":" + session.config.speed + lineParamsOf(session.config);
+  SerialLine::setFlowControl(session.choices.flow);
   openSerialLine(kProc, session.comSpec + ",RB3072");
   kProc.selectPages(0, 0);
   const bool lineOpen = SerialLine::isOpen();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "emulator/scrollback.h"
+#include "runtime/flow_control.h"
 #include "runtime/text.h"
 
 struct TerminalConfig {
@@ -25,6 +26,7 @@ struct RunChoices {
   Text speed;                     // the line speed instead of the file's; empty for the file's
   Text dial;                      // dialled once the line is open; empty for none
   size_t scrollbackLines = 2000;  // lines kept of what scrolled off; 0 keeps none
+  FlowControl flow = FlowControl::Modem;
 };
 
 // What the display-mode switch last ran: the display program (VIX3) or the
@@ -57,6 +59,9 @@ struct Session {
   // closed.
   int lineFailure = 0;
   bool lineNoticeShown = false;
+  // The line has had its device open since it was last opened (a line that
+  // waits for an adapter from the start has not).
+  bool lineWasOpen = false;
   // The terminal has told the user that the line takes no keys (a send timed
   // out); cleared once a key is sent again.
   bool sendNoticeShown = false;

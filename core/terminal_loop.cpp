@@ -105,10 +105,21 @@ bool nextByteJoins() {
          Console::cursorRow() <= 23;
 }
 
+// A line waiting for its device opens it again as soon as it is back, and
+// says so once; nothing is sent.
+bool lineBack() {
+  if (!SerialLine::waiting() || !SerialLine::reopenIfBack()) return false;
+  notice(lineBackNotice(session.lineWasOpen));
+  session.lineWasOpen = true;
+  session.lineFailure = 0;
+  session.sendNoticeShown = false;
+  return true;
+}
+
 // Takes the bytes of a pass from the line to the emulator; true when it took
 // any.
 bool receive() {
-  if (!SerialLine::isOpen()) {
+  if (!SerialLine::isOpen() && !lineBack()) {
     noticeClosedLine();
     return false;
   }

@@ -22,6 +22,7 @@ struct Run {
   bool quietAnsi = false;
   size_t scrollback = 2000;
   std::string capture = {};
+  std::string flow = "modem";
 };
 using Case = CommandLineChecks::Case<Run>;
 
@@ -31,8 +32,11 @@ const std::string kForms =
     "Give telnet://host[:port], host:port or the name of a dialing-directory entry.\n";
 const std::string kWrongPort = "the port must be a number from 1 to 65535\n";
 const std::string kDevices =
-    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.\n";
-const std::string kSpeeds = "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n";
+    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, auto for the USB adapter plugged "
+    "in last, or modem for the built-in modem.\n";
+const std::string kSpeeds =
+    "Give a whole number of bits per second from 50 to 4000000, such as 115200.\n";
+const std::string kFlows = "The flow controls are modem, none, rtscts and xonxoff.\n";
 const std::string kAnsiModes = "The modes are faithful and quiet.\n";
 const std::string kScrollbackHint = "Give a number from 0 (keep none) to 1000000.\n";
 const std::string kConfigHint =
@@ -54,6 +58,8 @@ const Case kCases[] = {
     {{"-l", "/dev/null"}, kRuns, "", "", {"/dev/null"}},
     {{"--line=MODEM"}, kRuns, "", "", {"modem"}},
     {{"--line", "modem", "-l", "/dev/zero"}, kRuns, "", "", {"/dev/zero"}},
+    {{"--line", "auto"}, kRuns, "", "", {"auto"}},
+    {{"-lAUTO"}, kRuns, "", "", {"auto"}},
     {{"-l"}, 2, "", "orvane: --line needs a value (PATH)\n" + kSeeHelp},
     {{"-l", "/dev/orvane-none"},
      2,
@@ -65,13 +71,28 @@ const Case kCases[] = {
     {{"-s", "9600"}, kRuns, "", "", {"", "9600"}},
     {{"-s19200"}, kRuns, "", "", {"", "19200"}},
     {{"--speed=075"}, kRuns, "", "", {"", "75"}},
-    {{"--speed", "1234"}, 2, "", "orvane: --speed 1234: not a speed the line can use\n" + kSpeeds},
+    {{"--speed", "1234"}, kRuns, "", "", {"", "1234"}},
+    {{"-s", "115200"}, kRuns, "", "", {"", "115200"}},
+    {{"-s", "4000000"}, kRuns, "", "", {"", "4000000"}},
+    {{"-s", "4000001"}, 2, "", "orvane: --speed 4000001: not a speed the line can use\n" + kSpeeds},
+    {{"-s", "49"}, 2, "", "orvane: --speed 49: not a speed the line can use\n" + kSpeeds},
     {{"--speed", "-9600"},
      2,
      "",
      "orvane: --speed -9600: not a speed the line can use\n" + kSpeeds},
-    {{"-s", "38400"}, 2, "", "orvane: --speed 38400: not a speed the line can use\n" + kSpeeds},
+    {{"-s", "38400"}, kRuns, "", "", {"", "38400"}},
     {{"-s"}, 2, "", "orvane: --speed needs a value (N)\n" + kSeeHelp},
+    // The flow control.
+    {{"--flow", "none"}, kRuns, "", "", {"", "", "", "", {}, 2000, "", "none"}},
+    {{"--flow=RTSCTS"}, kRuns, "", "", {"", "", "", "", {}, 2000, "", "rtscts"}},
+    {{"--flow", "none", "--flow", "xonxoff"},
+     kRuns,
+     "",
+     "",
+     {"", "", "", "", {}, 2000, "", "xonxoff"}},
+    {{"--flow", "modem"}, kRuns, "", "", {"", "", "", "", {}, 2000, "", "modem"}},
+    {{"--flow", "cts"}, 2, "", "orvane: --flow cts: not a flow control\n" + kFlows},
+    {{"--flow"}, 2, "", "orvane: --flow needs a value (MODE)\n" + kSeeHelp},
     // The configuration file: it need not exist yet, its folder must.
     {{"-C", "other.dat"}, kRuns, "", "", {"", "", "other.dat"}},
     {{"--config=sub/new.dat"}, kRuns, "", "", {"", "", "sub/new.dat"}},
@@ -209,6 +230,7 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.quietAnsi, c.chosen.quietAnsi);
     EXPECT_EQ(result.run.choices.scrollbackLines, c.chosen.scrollback);
     EXPECT_EQ(result.run.capture.text, c.chosen.capture);
+    EXPECT_EQ(flowControlName(result.run.choices.flow), c.chosen.flow);
     CommandLineChecks::expectSilent(result);
     return;
   }
