@@ -37,6 +37,12 @@ constexpr Option kOptions[] = {
     {"capture", 0, "FILE",
      "append every byte received from the line to FILE (also ORVANE_CAPTURE=FILE)",
      "ORVANE_CAPTURE", sets<fileToAppend, &Invocation::capture>},
+    {"log", 0, "FILE",
+     "append the text received to FILE as UTF-8, each line with its local time to the "
+     "millisecond, sequences and control bytes taken out",
+     nullptr, sets<fileToAppend, &Invocation::log>},
+    {"log-typed", 0, nullptr, "keep what was typed in the log too, as lines marked >", nullptr,
+     sets<flag, &Invocation::logTyped>},
 };
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "host/serial_line.h"
 #include "runtime/console.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/procedure.h"
 
 namespace {
@@ -26,7 +27,10 @@ void emptyReceiveBuffer() {
   while (SerialLine::isOpen() && kProc.test(SerialLine::dataWaiting)) {
     Text stale;
     kProc.read(stale, SerialLine::read, 1);
-    for (unsigned char byte : stale) LineCapture::record(byte);
+    for (unsigned char byte : stale) {
+      LineCapture::record(byte);
+      LineLog::received(byte, false);
+    }
   }
 }
 

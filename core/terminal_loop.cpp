@@ -10,6 +10,7 @@
 #include "host/serial_line.h"
 #include "runtime/console.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/procedure.h"
 
 namespace {
@@ -50,9 +51,11 @@ void notice(const Text& text) {
 // A key to the line. A line that does not take it times out once; the host
 // then drops the keys behind it at once, without waiting, until the line
 // takes one again. The user is told once.
-void sendKey(const Text& key) {
+// `logged`: the key is typing (not a command's), for a log that keeps it.
+void sendKey(const Text& key, bool logged) {
   const int error = kProc.callError(SerialLine::send, key, false);
   if (error == 0) session.sendNoticeShown = false;
+  if (error == 0 && logged && LineLog::active()) LineLog::typed(key);
   if (error != HostErrorNumber::DeviceTimeout || session.sendNoticeShown) return;
   session.sendNoticeShown = true;
   notice(session.comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
@@ -66,14 +69,23 @@ void noticeClosedLine() {
   notice(closedLineNotice());
 }
 
-// Writes the capture when it is due; a write that failed stopped it, and
-// the user hears of it once.
+// Writes the capture and the log when they are due; a write that failed
+// stopped one, and the user hears of it once.
 void keepCaptureUp(bool tookByte) {
   LineCapture::keepUp(tookByte);
   const std::string failure = LineCapture::takeFailure();
   if (!failure.empty())
     notice(cp437("Capture stopped: " + failure + " (" + LineCapture::path() + ")"));
 }
+
+void keepLogUp(bool tookByte) {
+  LineLog::keepUp(tookByte);
+  const std::string failure = LineLog::takeFailure();
+  if (!failure.empty()) notice(cp437("Log stopped: " + failure + " (" + LineLog::path() + ")"));
+}
+
+// In the vt profile the host's characters are UTF-8, and the log keeps them.
+bool logsUtf8() { return DisplayEmulator::sequenceSet() == DisplayEmulator::SequenceSet::Vt; }
 
 // Takes one byte from the line to the emulator: the byte, or -1 when none
 // was taken.
@@ -82,6 +94,7 @@ int takeByte() {
   if (data.empty()) return -1;
   const auto byte = static_cast<unsigned char>(data[0]);
   if (LineCapture::active()) LineCapture::record(byte);
+  if (LineLog::active()) LineLog::received(byte, logsUtf8());
   relay(byte);
   return byte;
 }
@@ -151,12 +164,13 @@ Screen terminalPass() {
   drawStatusLineAround();
   const bool tookByte = receive();
   if (LineCapture::busy()) keepCaptureUp(tookByte);
+  if (LineLog::busy()) keepLogUp(tookByte);
 
   const Text key = kProc.pollKey();
   if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
-  if (SerialLine::isOpen()) sendKey(key);
+  if (SerialLine::isOpen()) sendKey(key, !command);
   return command ? command->screen : Screen::TerminalLoop;
 }
 
@@ -167,6 +181,7 @@ Screen terminalLoop() {
     // The capture is on disk before another screen (a shell, a transfer)
     // takes over.
     LineCapture::flush();
+    LineLog::flush();
     return next;
   }
 }

@@ -14,6 +14,7 @@
 #include "runtime/data_file.h"
 #include "runtime/error_trap.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/video.h"
 
 namespace Sim {
@@ -100,6 +101,7 @@ void reset() {
   ErrorTrap::reset();
   DataFile::closeAll();
   LineCapture::stop();
+  LineLog::stop();
   resetSpeaker();
 }
 

@@ -23,6 +23,8 @@ struct Run {
   size_t scrollback = 2000;
   std::string capture = {};
   std::string flow = "modem";
+  std::string log = {};
+  bool logTyped = false;
 };
 using Case = CommandLineChecks::Case<Run>;
 
@@ -134,6 +136,18 @@ const Case kCases[] = {
      2,
      "",
      "orvane: --capture needs a file name\nGive the file to append the session to.\n"},
+    // The log.
+    {{"--log", "board.log"}, kRuns, "", "", {"", "", "", "", {}, 2000, "", "modem", "board.log"}},
+    {{"--log=b.log", "--log-typed"},
+     kRuns,
+     "",
+     "",
+     {"", "", "", "", {}, 2000, "", "modem", "b.log", true}},
+    {{"--log="},
+     2,
+     "",
+     "orvane: --log needs a file name\nGive the file to append the session to.\n"},
+    {{"--log-typed=yes"}, 2, "", "orvane: --log-typed takes no value\n" + kSeeHelp},
     // Addresses.
     {{"telnet://127.0.0.1:2323"}, kRuns, "", "", {"", "", "", "127.0.0.1:2323"}},
     {{"TELNET://bbs.example.org/"}, kRuns, "", "", {"", "", "", "bbs.example.org"}},
@@ -231,6 +245,8 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.choices.scrollbackLines, c.chosen.scrollback);
     EXPECT_EQ(result.run.capture.text, c.chosen.capture);
     EXPECT_EQ(flowControlName(result.run.choices.flow), c.chosen.flow);
+    EXPECT_EQ(result.run.log.text, c.chosen.log);
+    EXPECT_EQ(result.run.logTyped, c.chosen.logTyped);
     CommandLineChecks::expectSilent(result);
     return;
   }

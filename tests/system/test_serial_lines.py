@@ -155,6 +155,35 @@ class SerialLines(unittest.TestCase):
         s.expect_bytes(b"hi")
         self.assertEqual(s.received, b"hi")
 
+    def test_the_log_has_stamped_lines_and_is_written_on_the_way_out(self):
+        log = os.path.join(self.folder, "board.log")
+        s = self.start(args=["--log", log, "--log-typed"])
+        s.to_terminal()
+        s.send(b"U-Boot 2024.01\r\n\x1b[1;32mok\x1b[0m \xdb\xb1\r\n=> ")
+        s.wait_for("=> ")
+        s.type("help")
+        s.keys("Enter")
+        s.expect_bytes(b"help\r")
+        s.send(b"\r\nhalf a li")
+        s.wait_for("half a li")
+        s.keys("F7")  # the program ends with a line not yet ended
+        s.wait_dead()
+        with open(log, encoding="utf-8") as f:
+            lines = f.read().split("\n")
+        stamp = r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} "
+        texts = []
+        for line in lines[:-1]:
+            self.assertRegex(line, "^" + stamp)
+            texts.append(line[24:])
+        self.assertEqual(lines[-1], "")
+        # The opening's empty lines aside, in order; the prompt without its
+        # end, written after a second, may or may not have been cut.
+        texts = [t for t in texts if t]
+        self.assertEqual(texts[:2], ["U-Boot 2024.01", "ok █▒"])
+        self.assertIn("> help", texts)
+        self.assertEqual(texts[-1], "half a li")
+        self.assertIn("=> ", "".join(texts))
+
 
 if __name__ == "__main__":
     unittest.main()
