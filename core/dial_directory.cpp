@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/dial_settings.h"
 #include "core/session.h"
 #include "runtime/data_file.h"
 #include "runtime/data_items.h"
@@ -22,13 +23,13 @@ bool sameName(std::string_view a, std::string_view b) {
 // the line ended by a carriage return. A line without a line end (the last)
 // reads as if it had one, as it will once an entry is added after it; so a
 // quote left open takes the line end into its text, which no entry can hold.
-// Past the fourth item, more make no difference.
+// Past the fifth item, more make no difference.
 std::vector<Text> lineItems(std::string_view line) {
   const Text bytes = Text(line) + "\r";
   std::vector<Text> items;
   size_t at = 0;
   DataFile::ItemReader reader(bytes, at);
-  while (items.size() < 4 && !reader.nothingLeft()) items.push_back(reader.text());
+  while (items.size() < 5 && !reader.nothingLeft()) items.push_back(reader.text());
   return items;
 }
 
@@ -153,13 +154,16 @@ bool dialFieldFits(const Text& text, size_t limit) {
 bool validDialEntry(const DialEntry& e) {
   return !blank(e.name) && !blank(e.number) && dialFieldFits(e.name, kDialNameLength) &&
          dialFieldFits(e.number, kDialNumberLength) &&
-         dialFieldFits(e.comments, kDialCommentsLength);
+         dialFieldFits(e.comments, kDialCommentsLength) && dialSettingsFit(e.settings);
 }
 
 std::optional<DialEntry> parseDialEntry(std::string_view line) {
   const std::vector<Text> items = lineItems(line);
-  if (items.size() < 2 || items.size() > 3) return std::nullopt;
-  DialEntry entry{items[0], items[1], items.size() == 3 ? items[2] : Text()};
+  if (items.size() < 2 || items.size() > 4) return std::nullopt;
+  DialEntry entry{items[0], items[1], items.size() >= 3 ? items[2] : Text(),
+                  items.size() == 4 ? items[3] : Text()};
+  // A fourth field holds settings; one left blank is none the program writes.
+  if (items.size() == 4 && blank(entry.settings)) return std::nullopt;
   if (!validDialEntry(entry)) return std::nullopt;
   return entry;
 }
@@ -181,7 +185,9 @@ DialDirectory readDialDirectory(const Text& path) {
 }
 
 Text dialEntryLine(const DialEntry& e) {
-  return "\"" + e.name + "\",\"" + e.number + "\",\"" + e.comments + "\"\r\n";
+  Text line = "\"" + e.name + "\",\"" + e.number + "\",\"" + e.comments + "\"";
+  if (!e.settings.empty()) line += ",\"" + e.settings + "\"";
+  return line + "\r\n";
 }
 
 DialChangeResult applyDialChange(std::string_view bytes, const DialChange& change) {

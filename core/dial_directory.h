@@ -1,7 +1,9 @@
 // The dialing directory's file "dial.dir", in the folder of the configuration
 // file: one entry a line in the data-file form, "System Name","Number",
-// "Comments" and CR LF. Number is what follows ATDT: a telephone number for a
-// real modem, or host or host:port for the built-in one.
+// "Comments" and CR LF, and after Comments, for an entry that has them, its
+// settings ("profile=vt"; dial_settings.h). Number is what follows ATDT: a
+// telephone number for a real modem, or host or host:port for the built-in
+// one.
 #pragma once
 #include <cstddef>
 #include <optional>
@@ -13,6 +15,7 @@
 
 struct DialEntry {
   Text name, number, comments;
+  Text settings = {};  // empty for an entry of three fields
   bool operator==(const DialEntry&) const = default;
 };
 
@@ -51,13 +54,15 @@ std::string_view withoutOuterBlanks(std::string_view text);
 // characters, no double quote (the file form cannot carry one) and no control
 // character.
 bool dialFieldFits(const Text& text, size_t limit);
-// A name and a number that are not blank, and every field within its limit.
+// A name and a number that are not blank, every field within its limit, and
+// settings the file can hold.
 bool validDialEntry(const DialEntry& entry);
 
-// One line of the file, without its line end, as an entry: two or three
+// One line of the file, without its line end, as an entry: two to four
 // items read as the configuration file's items are (quoted or not, blanks
 // around them dropped, what follows a closing quote the next item; an absent
-// Comments is empty), making a valid entry. Anything else is no entry, a
+// Comments is empty; a fourth item is the settings, which an entry holds
+// only as words key=value), making a valid entry. Anything else is no entry, a
 // line whose quote is never closed among them: its text would take in the
 // line end.
 std::optional<DialEntry> parseDialEntry(std::string_view line);
@@ -71,7 +76,8 @@ DialDirectory dialDirectoryOf(std::string_view bytes, bool cut = false);
 // file that is not a regular one (BadFileMode).
 DialDirectory readDialDirectory(const Text& path);
 
-// The line an entry is written as, CR LF included.
+// The line an entry is written as, CR LF included: three fields, and the
+// settings as a fourth only when there are any.
 Text dialEntryLine(const DialEntry& entry);
 
 // One change the screen makes. An entry is known by its exact line, so a

@@ -22,5 +22,6 @@ void Session::reset() {
   *this = Session{};
   choices = std::move(kept);
   pendingDial = choices.dial;
+  profile = choices.profile;
   scrollback.setCapacity(choices.scrollbackLines);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "emulator/scrollback.h"
+#include "profiles/profile.h"
 #include "runtime/flow_control.h"
 #include "runtime/text.h"
 
@@ -22,11 +23,14 @@ struct TerminalConfig {
 // run from these; none of them is saved unless the user saves the
 // configuration in the menu.
 struct RunChoices {
-  Text configFile;                // the configuration file; empty for "qxcfg.dat"
-  Text speed;                     // the line speed instead of the file's; empty for the file's
-  Text dial;                      // dialled once the line is open; empty for none
-  size_t scrollbackLines = 2000;  // lines kept of what scrolled off; 0 keeps none
-  FlowControl flow = FlowControl::Modem;
+  Text configFile;                     // the configuration file; empty for "qxcfg.dat"
+  Text speed;                          // the line speed instead of the file's; empty for the file's
+  Text dial;                           // dialled once the line is open; empty for none
+  size_t scrollbackLines = 2000;       // lines kept of what scrolled off; 0 keeps none
+  ProfileId profile = ProfileId::Dos;  // how the run meets the host, unless a call chooses
+  bool quietAnsi = false;              // the dos profile with the quiet set of sequences
+  bool modem = false;                  // the serial device has a modem (--modem)
+  FlowControl flow = FlowControl::Modem;  // the line's flow control (--flow)
 };
 
 // What the display-mode switch last ran: the display program (VIX3) or the
@@ -65,6 +69,17 @@ struct Session {
   // The terminal has told the user that the line takes no keys (a send timed
   // out); cleared once a key is sent again.
   bool sendNoticeShown = false;
+
+  // The profile in force: the run's, or the one a dialled entry chose for
+  // its call.
+  ProfileId profile = ProfileId::Dos;
+  // The settings of the directory entry whose call is in progress, applied
+  // when it was dialled and undone when the call ends.
+  Text callSettings;
+  bool callSettingsInForce = false;
+  // Orvane draws what is typed (F4 in the profiles whose command keys send
+  // nothing).
+  bool localEcho = false;
 
   // Dialled (ATDT, the text, CR) by openLine right after the modem strings,
   // the first time the line opens; cleared once sent.

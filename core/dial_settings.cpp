@@ -1,0 +1,133 @@
+#include "core/dial_settings.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/profile_switch.h"
+#include "core/session.h"
+#include "profiles/profile.h"
+
+namespace {
+
+bool isProfileName(std::string_view value) { return profileNamed(value) != nullptr; }
+void applyProfile(std::string_view value) { switchProfile(profileNamed(value)->id); }
+void undoProfile() { switchProfile(session.choices.profile); }
+
+// Adding a setting: its row here. `takes` names its values for the
+// Add/Edit box's message.
+constexpr DialSettingKey kKeys[] = {
+    {"profile", "dos, bbs or vt", isProfileName, applyProfile, undoProfile},
+};
+
+bool keyCharacter(char c, bool first) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  if (first) return letter;
+  return letter || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::optional<SettingWord> settingWord(std::string_view word) {
+  const size_t equals = word.find('=');
+  if (equals == 0 || equals == std::string_view::npos) return std::nullopt;
+  const std::string_view key = word.substr(0, equals);
+  for (size_t i = 0; i < key.size(); ++i)
+    if (!keyCharacter(key[i], i == 0)) return std::nullopt;
+  return SettingWord{key, word.substr(equals + 1)};
+}
+
+bool fieldCharacters(const Text& text) {
+  return std::none_of(text.begin(), text.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c == '"' || c < 32 || c == 127;
+  });
+}
+
+// The rows a settings text applies: each known key once, in the order of
+// its first word, with the value of its last word that the key takes.
+std::vector<std::pair<const DialSettingKey*, std::string_view>> rowsApplied(
+    std::string_view settings) {
+  std::vector<std::pair<const DialSettingKey*, std::string_view>> rows;
+  const std::optional<std::vector<SettingWord>> words = settingWords(settings);
+  if (!words) return rows;
+  for (const SettingWord& word : *words) {
+    const DialSettingKey* row = dialSettingKey(word.key);
+    if (!row || !row->accepts(word.value)) continue;
+    auto found =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& pair) { return pair.first == row; });
+    if (found == rows.end())
+      rows.emplace_back(row, word.value);
+    else
+      found->second = word.value;
+  }
+  return rows;
+}
+
+}  // namespace
+
+std::span<const DialSettingKey> dialSettingKeys() { return kKeys; }
+
+const DialSettingKey* dialSettingKey(std::string_view key) {
+  for (const DialSettingKey& row : kKeys)
+    if (equalIgnoringCase(row.key, key)) return &row;
+  return nullptr;
+}
+
+std::optional<std::vector<SettingWord>> settingWords(std::string_view settings) {
+  std::vector<SettingWord> words;
+  size_t at = 0;
+  while (at < settings.size()) {
+    if (settings[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const size_t end = std::min(settings.find(' ', at), settings.size());
+    const std::optional<SettingWord> word = settingWord(settings.substr(at, end - at));
+    if (!word) return std::nullopt;
+    words.push_back(*word);
+    at = end;
+  }
+  return words;
+}
+
+bool dialSettingsFit(const Text& settings) {
+  return settings.size() <= kDialSettingsLength && fieldCharacters(settings) &&
+         settingWords(settings).has_value();
+}
+
+Text refusedDialSettings(const Text& settings) {
+  if (settings.size() > kDialSettingsLength)
+    return "Settings hold up to " + std::to_string(kDialSettingsLength) + " characters.";
+  if (!fieldCharacters(settings)) return "A field cannot hold a \" character.";
+  const std::optional<std::vector<SettingWord>> words = settingWords(settings);
+  if (!words) return "Settings are words key=value, such as profile=vt.";
+  for (const SettingWord& word : *words) {
+    const DialSettingKey* row = dialSettingKey(word.key);
+    if (row && !row->accepts(word.value))
+      return Text(row->key) + "= takes " + Text(row->takes) + ".";
+  }
+  return {};
+}
+
+Text dialSetting(const Text& settings, std::string_view key) {
+  Text value;
+  if (const std::optional<std::vector<SettingWord>> words = settingWords(settings))
+    for (const SettingWord& word : *words)
+      if (equalIgnoringCase(word.key, key)) value = Text(word.value);
+  return value;
+}
+
+void beginCallSettings(const Text& settings) {
+  endCallSettings();
+  session.callSettings = settings;
+  session.callSettingsInForce = true;
+  for (const auto& [row, value] : rowsApplied(session.callSettings)) row->apply(value);
+}
+
+void endCallSettings() {
+  if (!session.callSettingsInForce) return;
+  session.callSettingsInForce = false;
+  const auto rows = rowsApplied(session.callSettings);
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) row->first->undo();
+  session.callSettings.clear();
+}
+
+bool callSettingsInForce() { return session.callSettingsInForce; }
