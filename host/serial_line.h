@@ -41,6 +41,10 @@ int passBatch();
 // either. The flow control from the next opening on, and at once on an open
 // line (modem, the default, is the behaviour described above).
 void setFlowControl(FlowControl flow);
+// The open line's rate from now on (a call's, from its directory entry),
+// read back as an opening does: false, the rate kept, when the device
+// refuses it or sets it over 3 % off.
+bool setSpeed(int bitsPerSecond);
 // A break on the line (about 250 ms on a serial device; the call's own on
 // the built-in modem): false when the line or its call has none.
 bool sendBreak();

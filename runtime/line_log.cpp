@@ -264,6 +264,7 @@ std::string start(const std::string& path, bool typedToo, WallClock clock) {
 }
 
 bool active() { return file.active(); }
+bool typedToo() { return logTyped; }
 bool busy() { return file.busy(); }
 const std::string& path() { return file.path(); }
 

@@ -21,6 +21,8 @@ using WallClock = int64_t (*)();
 // Opens the file for appending; "" when the log runs, else what went wrong.
 std::string start(const std::string& path, bool typedToo, WallClock clock = nullptr);
 bool active();
+// Whether it keeps what was typed.
+bool typedToo();
 // Running, or its failure has not been told yet.
 bool busy();
 const std::string& path();

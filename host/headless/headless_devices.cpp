@@ -21,6 +21,7 @@ bool peek(uint8_t&) { return false; }
 int passBatch() { return 1; }
 void setFlowControl(FlowControl) {}
 bool sendBreak() { return false; }
+bool setSpeed(int) { return false; }
 bool waiting() { return false; }
 bool reopenIfBack() { return false; }
 Text deviceName() { return {}; }

@@ -439,6 +439,19 @@ void setFlowControl(FlowControl chosen) {
   if (!vanished()) reapplySettings(line.marksErrors);
 }
 
+bool setSpeed(int bitsPerSecond) {
+  if (!isOpen()) return false;
+  if (line.isTty) {
+    const int error = setLineRate(line.fd, bitsPerSecond);
+    if (error != 0 || !rateCloseEnough(bitsPerSecond, lineRate(line.fd))) {
+      setLineRate(line.fd, line.lineSpec.speed);
+      return false;
+    }
+  }
+  line.lineSpec.speed = bitsPerSecond;
+  return true;
+}
+
 bool sendBreak() {
   if (!isOpen()) return false;
   if (line.isModem) return Modem::sendBreak(line.fd);

@@ -76,7 +76,8 @@ Text sentText();  // the bytes alone
 void clearSent();
 struct LineEvent {
   Micros at;
-  // "open <device text>", "close", "break", "gone", "reopen <device text>"
+  // "open <device text>", "close", "break", "gone", "reopen <device text>",
+  // "speed <bits per second>"
   std::string what;
 };
 const std::vector<LineEvent>& lineEvents();

@@ -110,6 +110,14 @@ void setFlowControl(FlowControl flow) {
   if (s.lineOpen) s.device.flow = flow;
 }
 
+bool setSpeed(int bitsPerSecond) {
+  Sim::State& s = Sim::state();
+  if (!lineUsable(s)) return false;
+  s.device.speed = bitsPerSecond;
+  s.lineEvents.push_back({s.now, "speed " + std::to_string(bitsPerSecond)});
+  return true;
+}
+
 bool sendBreak() {
   Sim::State& s = Sim::state();
   if (!lineUsable(s) || !s.lineHasBreak) return false;

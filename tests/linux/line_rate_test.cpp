@@ -66,6 +66,16 @@ TEST(LineRate, EveryRateIsSetAndReadBackOnTheFarSide) {
   }
 }
 
+TEST(LineRate, ACallsRateIsSetOnTheOpenLine) {
+  FarSide far;
+  SerialLine::open("com1:9600,N,8,1");
+  EXPECT_TRUE(SerialLine::setSpeed(250000));
+  EXPECT_EQ(far.settings().c_ospeed, 250000u);
+  EXPECT_TRUE(SerialLine::setSpeed(9600));
+  EXPECT_EQ(far.settings().c_ospeed, 9600u);
+  EXPECT_EQ(far.settings().c_cflag & CBAUD, static_cast<unsigned>(B9600));
+}
+
 struct FlowCase {
   FlowControl flow;
   bool rtsCts, xonXoff;
