@@ -13,7 +13,8 @@ void chooseDevice(const std::string& path);
 // else its default.
 std::string devicePath(int port);
 // While the line waits for its device: microseconds until its next look
-// (the keyboard's idle wait ends then); -1 when it does not wait.
+// (the keyboard's idle wait ends then), a whole interval when the look is
+// overdue; -1 when it does not wait.
 int64_t untilNextLook();
 // Bytes wait in the receive buffer of an open line.
 bool bytesWaiting();

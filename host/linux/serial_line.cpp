@@ -498,10 +498,12 @@ int passBatch() { return line.paced ? 1 : kPassBatch; }
 namespace LineDevice {
 
 int64_t untilNextLook() {
-  if (!SerialLine::waiting()) return -1;
-  if (!watch.on) return 0;
+  watchIfGone();
+  if (!watch.on) return -1;
+  // Only the terminal looks: a menu's key poll that finds the look overdue
+  // waits a whole interval rather than spin.
   const int64_t left = watch.nextLook - monotonicMicros();
-  return left > 0 ? left : 0;
+  return left > 0 ? left : lookInterval();
 }
 
 bool bytesWaiting() { return line.open && !buffer.empty(); }

@@ -105,7 +105,10 @@ class SerialLines(unittest.TestCase):
         s.to_terminal()
         s.send(b"\r\nbefore\r\n")
         s.wait_for("before")
-        # Pulled out: the far end goes, the node with it.
+        # Pulled out: the link goes (as udev removes a by-id link), then the
+        # device. The link never names a dead pty's number, which the next
+        # pty made anywhere on the machine may get.
+        os.unlink(path)
         os.close(first_master)
         s.master = -1
         shown = s.wait_for(lambda x: status_row(x).startswith(" Echo ON | waiting "),
@@ -127,6 +130,27 @@ class SerialLines(unittest.TestCase):
         s.send(b"\r\nafter\r\n")
         s.wait_for("after")
         self.assertTrue(s.alive())
+
+    def test_a_menu_over_a_line_that_waits_leaves_the_program_asleep(self):
+        first_master, first_slave = os.openpty()
+        first_path = os.ttyname(first_slave)
+        os.close(first_slave)
+        path = self.link("adapter", first_path)
+        s = self.start(com1=path, env=QUICK_WATCH)
+        os.close(s.master)
+        s.master = first_master
+        s.to_terminal()
+        os.unlink(path)
+        os.close(first_master)
+        s.master = -1
+        s.wait_for(lambda x: status_row(x).startswith(" Echo ON | waiting "),
+                   what="the line item waiting")
+        s.keys("F3")  # only the terminal looks for the device
+        s.wait_for("Communications Menu")
+        s.wait_asleep()
+        s.keys("5")
+        s.wait_for("Echo ON")
+        s.wait_asleep()  # waiting in the terminal, between its looks
 
     def test_line_auto_waits_for_an_adapter_and_takes_the_newest(self):
         folder = os.path.join(self.folder, "dev")
