@@ -7,6 +7,7 @@
 #include "core/config_file.h"
 #include "core/core_screens.h"
 #include "core/session.h"
+#include "emulator/display_emulator.h"
 #include "host/clock.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
@@ -29,7 +30,7 @@ void emptyReceiveBuffer() {
     kProc.read(stale, SerialLine::read, 1);
     for (unsigned char byte : stale) {
       LineCapture::record(byte);
-      LineLog::received(byte, false);
+      LineLog::received(byte, DisplayEmulator::sequenceSet() == DisplayEmulator::SequenceSet::Vt);
     }
   }
 }
