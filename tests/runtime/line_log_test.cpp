@@ -7,9 +7,9 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "host/sim/sim.h"
@@ -157,12 +157,23 @@ TEST_F(Log, RealArtLeavesLinesOfTextOnly) {
   }
   LineLog::stop();
   std::istringstream lines(dir_.read("session.log"));
-  const std::regex stamped(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} [^\x00-\x1f\x7f]*)");
+  // The stamp's form is "2026-12-25 14:30:01.123 ", the text after it has no
+  // control byte.
+  const std::string form = "dddd-dd-dd dd:dd:dd.ddd ";
+  const auto stamped = [&](const std::string& text) {
+    for (size_t i = 0; i < form.size(); ++i)
+      if (form[i] == 'd' ? (text[i] < '0' || text[i] > '9') : text[i] != form[i]) return false;
+    return true;
+  };
   std::string line;
   int count = 0;
   while (std::getline(lines, line)) {
     ++count;
-    EXPECT_TRUE(std::regex_match(line, stamped)) << line;
+    ASSERT_GE(line.size(), 24u) << line;
+    EXPECT_TRUE(stamped(line)) << line;
+    EXPECT_TRUE(std::none_of(line.begin() + 24, line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 32 || c == 127;
+    })) << line;
   }
   EXPECT_GT(count, 20);
 }
