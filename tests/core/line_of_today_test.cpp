@@ -39,6 +39,14 @@ class LineOfToday : public Scenario {
   }
 };
 
+TEST_F(LineOfToday, ASpeedOfTodayFromTheFileOpensTheLineAndShowsInTheStatusLine) {
+  normalStart("1,\"921600\",\"com1\",\"N\",\"8\",\"1\",\"\",\"\"\r\n");
+  Sim::stopAt(kLoopStart + Sim::kSecond);
+  run();
+  EXPECT_EQ(Sim::lineEvents().front().what, "open com1:921600,N,8,1,RB3072");
+  EXPECT_TRUE(cellsAre(0, 1, 1, " Echo ON | com1:921600,N,8,1 |ANSI|"));
+}
+
 struct FlowCase {
   const char* name;
   FlowControl flow;
