@@ -280,7 +280,9 @@ void received(uint8_t byte, bool utf8) {
 }
 
 void typed(const Text& key) {
-  if (!file.active() || !logTyped || key.empty() || key[0] == 0) return;
+  // An extended key (0 and its scan code) or one sent as a sequence (ESC
+  // first) is no text.
+  if (!file.active() || !logTyped || key.empty() || key[0] == 0 || key[0] == 27) return;
   for (unsigned char byte : key) {
     if (byte == '\r') {
       typedLine.begin(wallClock());

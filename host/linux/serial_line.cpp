@@ -300,6 +300,19 @@ void reapplySettings(bool markErrors) {
   }
 }
 
+// The device sends a break only once what it has queued has gone: a line
+// that holds its bytes back (CTS low under RTS/CTS, an XOFF) would keep the
+// program waiting. False when it still holds bytes after a second.
+bool outputDrains(int fd) {
+  const int64_t end = monotonicMicros() + kSendWait;
+  for (;;) {
+    int queued = 0;
+    if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return true;
+    if (monotonicMicros() >= end) return false;
+    waitBriefly(kModemLinePoll);
+  }
+}
+
 // Opens `lineSpec` on the device `named` names (a path, "modem" or
 // "auto"); raises as open does. False when an automatic choice found no
 // adapter.
@@ -455,7 +468,7 @@ bool setSpeed(int bitsPerSecond) {
 bool sendBreak() {
   if (!isOpen()) return false;
   if (line.isModem) return Modem::sendBreak(line.fd);
-  return line.isTty && tcsendbreak(line.fd, 0) == 0;
+  return line.isTty && outputDrains(line.fd) && tcsendbreak(line.fd, 0) == 0;
 }
 
 bool waiting() { return watch.on || (line.open && vanished() && watchable(watch.named)); }

@@ -137,8 +137,8 @@ class TypedLog : public Log {
 TEST_F(TypedLog, WhatWasTypedIsMarked) {
   receive("Password: ");
   after(1000);
-  for (const char* key : {"s", "e", "x", "\b", "c", "r", "\0H", "\xfb", "\r"})
-    LineLog::typed(std::string(key, key[0] ? 1 : 2));
+  for (const char* key : {"s", "e", "x", "\b", "c", "r", "\0H", "\xfb", "\x1b[A", "\r"})
+    LineLog::typed(key[0] ? std::string(key) : std::string(key, 2));
   EXPECT_EQ(written(),
             "2026-12-25 14:30:01.123 Password: \n"
             "2026-12-25 14:30:02.123 > secr√\n");

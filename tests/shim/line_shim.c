@@ -5,6 +5,8 @@
  *   ORVANE_SHIM_LOG=FILE          each tcsendbreak and TCSBRK, one line each
  *   ORVANE_SHIM_REFUSE_RATE=N     TCSETS2 with rate N fails with EINVAL
  *   ORVANE_SHIM_ROUND_RATE=N:M    TCSETS2 with rate N sets M instead
+ *   ORVANE_SHIM_QUEUED=N          TIOCOUTQ says N bytes wait to go (a line
+ *                                 that holds its bytes back)
  */
 #define _GNU_SOURCE
 #include <asm/ioctls.h>
@@ -37,6 +39,10 @@ int ioctl(int fd, unsigned long request, ...) {
   void* argument = va_arg(args, void*);
   va_end(args);
   if (request == TCSBRK) note("TCSBRK", (long)argument);
+  if (request == TIOCOUTQ && argument && numberOf("ORVANE_SHIM_QUEUED") >= 0) {
+    *(int*)argument = (int)numberOf("ORVANE_SHIM_QUEUED");
+    return 0;
+  }
   if (request == TCSETS2 && argument) {
     struct termios2* t = argument;
     if ((long)t->c_ospeed == numberOf("ORVANE_SHIM_REFUSE_RATE")) {

@@ -94,6 +94,22 @@ class SerialLines(unittest.TestCase):
         s.expect_bytes(b"z")
         self.assertEqual(s.received, b"z")
 
+    def test_no_break_waits_behind_bytes_the_line_holds_back(self):
+        # The kernel would send the break only after them: a line stopped by
+        # CTS or an XOFF would hold the program. A second, then the beep.
+        log = os.path.join(self.folder, "breaks")
+        s = self.start(args=["--flow", "rtscts"],
+                       env=shimmed({"ORVANE_SHIM_LOG": log, "ORVANE_SHIM_QUEUED": "12"}))
+        s.to_terminal()
+        s.keys("F3")
+        s.wait_for("Communications Menu")
+        s.keys("b")
+        s.wait_for("Echo ON")
+        s.received = b""
+        s.keys("z")
+        s.expect_bytes(b"z")
+        self.assertFalse(os.path.exists(log))
+
     def test_an_adapter_pulled_out_and_plugged_back_is_opened_again(self):
         first_master, first_slave = os.openpty()
         first_path = os.ttyname(first_slave)
