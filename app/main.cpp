@@ -14,6 +14,7 @@
 #include "menus/screen_table.h"
 #include "runtime/host_error.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 
 namespace {
 [[noreturn]] void onTerminate() {
@@ -49,13 +50,28 @@ std::optional<Problem> startCapture(const Invocation& run) {
   return Problem{source + ": " + failure, kCaptureHint};
 }
 
-// A capture whose last write failed as the program ended has had no notice
-// on the screen; it is told once the screen is gone.
+// The log likewise, opened before the screen starts.
+std::optional<Problem> startLog(const Invocation& run) {
+  constexpr const char* kLogHint = "Give a file the log can be appended to.";
+  if (run.log.text.empty()) return std::nullopt;
+  const std::string source = run.log.shown();
+  if (auto problem = refuseOwnTerminal(source, run.log.text, "a file", kLogHint)) return problem;
+  const std::string failure = LineLog::start(run.log.text, run.logTyped);
+  if (failure.empty()) return std::nullopt;
+  return Problem{source + ": " + failure, kLogHint};
+}
+
+// A capture or a log whose last write failed as the program ended has had
+// no notice on the screen; it is told once the screen is gone.
 void reportCaptureFailure() {
   const std::string failure = LineCapture::takeFailure();
   if (!failure.empty())
     std::fprintf(stderr, "orvane: capture stopped: %s (%s)\n", failure.c_str(),
                  LineCapture::path().c_str());
+  const std::string logFailure = LineLog::takeFailure();
+  if (!logFailure.empty())
+    std::fprintf(stderr, "orvane: log stopped: %s (%s)\n", logFailure.c_str(),
+                 LineLog::path().c_str());
 }
 }  // namespace
 
@@ -78,6 +94,10 @@ int main(int argc, char** argv) {
   const Invocation& run = commandLine.run;
   applyInvocation(run);
   if (const auto problem = startCapture(run)) {
+    std::fputs(problemText(*problem).c_str(), stderr);
+    return 2;
+  }
+  if (const auto problem = startLog(run)) {
     std::fputs(problemText(*problem).c_str(), stderr);
     return 2;
   }

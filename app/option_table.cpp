@@ -14,13 +14,16 @@ constexpr Option kOptions[] = {
     {"version", 'V', nullptr, "show the version and the libraries of this build, and exit", nullptr,
      sets<flag, &Invocation::version>},
     {"line", 'l', "PATH",
-     "the serial device for this run (/dev/ttyUSB0), or modem for the "
-     "built-in modem",
+     "the serial device for this run (/dev/ttyUSB0, /dev/serial/by-id/...), auto for the USB "
+     "adapter plugged in last (waited for when there is none), or modem for the built-in modem",
      nullptr, sets<serialDevice, &Invocation::line>},
     {"speed", 's', "N",
-     "the line speed for this run: 75 110 150 300 600 1200 1800 2400 4800 "
-     "9600 19200",
+     "the line speed for this run in bits per second, 50 to 4000000 (115200 for most boards)",
      nullptr, sets<lineSpeed, &Invocation::choices, &RunChoices::speed>},
+    {"flow", 0, "MODE",
+     "the line's flow control: modem (the default: waits for CTS and DSR), none (three-wire "
+     "cables), rtscts or xonxoff",
+     nullptr, sets<flowControl, &Invocation::choices, &RunChoices::flow>},
     {"config", 'C', "FILE", "read the settings from FILE and save them there (default qxcfg.dat)",
      nullptr, sets<settingsFile, &Invocation::choices, &RunChoices::configFile>},
     {"ansi", 0, "MODE",
@@ -38,6 +41,12 @@ constexpr Option kOptions[] = {
     {"capture", 0, "FILE",
      "append every byte received from the line to FILE (also ORVANE_CAPTURE=FILE)",
      "ORVANE_CAPTURE", sets<fileToAppend, &Invocation::capture>},
+    {"log", 0, "FILE",
+     "append the text received to FILE as UTF-8, each line with its local time to the "
+     "millisecond, sequences and control bytes taken out",
+     nullptr, sets<fileToAppend, &Invocation::log>},
+    {"log-typed", 0, nullptr, "keep what was typed in the log too, as lines marked >", nullptr,
+     sets<flag, &Invocation::logTyped>},
 };
 }  // namespace
 

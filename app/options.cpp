@@ -39,8 +39,8 @@ std::string helpText() {
       "\n"
       "Settings come from qxcfg.dat in the current folder (F3, 4 edits and saves\n"
       "them); options change this run only. Keys: F1 dialing directory, F2 help,\n"
-      "F3 transfers and settings, F4 modem echo, F5 hang up, F6 display mode,\n"
-      "F7 quit, F8 shell. See orvane(1).\n";
+      "F3 transfers and settings (F3 B sends a break), F4 modem echo, F5 hang up,\n"
+      "F6 display mode, F7 quit, F8 shell. See orvane(1).\n";
   return text;
 }
 

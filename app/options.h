@@ -18,6 +18,10 @@ struct Invocation {
   bool quietAnsi = false;  // the emulator's quiet mode
   // The file the line's bytes are appended to (empty for none), as given.
   OptionTable::Value capture;
+  // The timestamped log (empty for none), as given, and whether it keeps
+  // what was typed too.
+  OptionTable::Value log;
+  bool logTyped = false;
   bool help = false;
   bool version = false;
 };

@@ -13,8 +13,8 @@
 
 std::optional<Problem> serialDevice(const Value& value, std::string& line) {
   const std::string hint = kLineHint;
-  if (equalIgnoringCase(value.text, "modem")) {
-    line = "modem";
+  if (equalIgnoringCase(value.text, "modem") || equalIgnoringCase(value.text, "auto")) {
+    line = lowerCase(std::string_view(value.text));
     return std::nullopt;
   }
   struct stat info {};
@@ -34,9 +34,18 @@ std::optional<Problem> lineSpeed(const Value& value, Text& speed) {
     speed = std::to_string(device.speed);
     return std::nullopt;
   } catch (const HostError&) {
-    return Problem{value.shown() + ": not a speed the line can use",
-                   "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200."};
+    return Problem{value.shown() + ": not a speed the line can use", kSpeedHint};
   }
+}
+
+std::optional<Problem> flowControl(const Value& value, FlowControl& flow) {
+  const std::optional<FlowControl> named =
+      flowControlNamed(lowerCase(std::string_view(value.text)));
+  if (!named)
+    return Problem{value.shown() + ": not a flow control",
+                   "The flow controls are modem, none, rtscts and xonxoff."};
+  flow = *named;
+  return std::nullopt;
 }
 
 std::optional<std::string> unusableSettingsFile(const std::string& name) {

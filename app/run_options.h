@@ -8,12 +8,17 @@
 #include "emulator/ansi_mode_option.h"  // ansiMode
 
 inline constexpr const char* kLineHint =
-    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.";
+    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, auto for the USB adapter plugged "
+    "in last, or modem for the built-in modem.";
 
-// A serial device, or "modem" in any letter case.
+// A serial device, or "modem" or "auto" in any letter case.
 std::optional<Problem> serialDevice(const Value& value, std::string& line);
+inline constexpr const char* kSpeedHint =
+    "Give a whole number of bits per second from 50 to 4000000, such as 115200.";
 // A speed the line takes, written as the line writes it ("075" is "75").
 std::optional<Problem> lineSpeed(const Value& value, Text& speed);
+// modem, none, rtscts or xonxoff, in any letter case.
+std::optional<Problem> flowControl(const Value& value, FlowControl& flow);
 // Why an existing settings file cannot be used (a device, a pipe, a file
 // over 64 KB); nothing when it can, or when it does not exist.
 std::optional<std::string> unusableSettingsFile(const std::string& name);

@@ -8,3 +8,10 @@ add_custom_target(bench_linux
           ${CMAKE_SOURCE_DIR}/../shared/ansi-art
   DEPENDS orvane orvane-ansi bench_core
   USES_TERMINAL)
+# Receiving at 4,000,000 bit/s on a pty line: offered and achieved rates, the
+# writer's waits, Orvane's CPU and the capture compared byte for byte.
+#   cmake --build build --target bench_line_rate
+add_custom_target(bench_line_rate
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/line_rate.py $<TARGET_FILE:orvane>
+  DEPENDS orvane
+  USES_TERMINAL)

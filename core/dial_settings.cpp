@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/config_file.h"
 #include "core/profile_switch.h"
 #include "core/session.h"
+#include "host/serial_line.h"
 #include "profiles/profile.h"
+#include "runtime/flow_control.h"
+#include "runtime/line_log.h"
+#include "runtime/line_speed.h"
 
 namespace {
 
@@ -24,6 +29,53 @@ void setZmodemAuto(bool on) {
 }
 void applyZmodem(std::string_view value) { setZmodemAuto(equalIgnoringCase(value, "on")); }
 void undoZmodem() { setZmodemAuto(session.choices.zmodemAuto); }
+// The call's rate on the open line, shown in the status line's comSpec; a
+// rate the device refuses leaves the line as it was.
+Text comSpecBeforeCall;
+bool isSpeed(std::string_view value) { return lineSpeedOf(value).has_value(); }
+void applySpeed(std::string_view value) {
+  const int speed = *lineSpeedOf(value);
+  comSpecBeforeCall = session.comSpec;
+  if (!SerialLine::setSpeed(speed)) return;
+  session.comSpec =
+      session.config.port + ":" + std::to_string(speed) + lineParamsOf(session.config);
+}
+void undoSpeed() {
+  if (comSpecBeforeCall.empty()) return;
+  if (comSpecBeforeCall != session.comSpec) {
+    const Text speed = comSpecBeforeCall.substr(comSpecBeforeCall.find(':') + 1);
+    if (const auto rate = lineSpeedOf(speed.substr(0, speed.find(','))))
+      SerialLine::setSpeed(*rate);
+    session.comSpec = comSpecBeforeCall;
+  }
+  comSpecBeforeCall.clear();
+}
+
+bool isFlowControl(std::string_view value) { return flowControlNamed(value).has_value(); }
+void applyFlowControl(std::string_view value) {
+  SerialLine::setFlowControl(*flowControlNamed(value));
+}
+void undoFlowControl() { SerialLine::setFlowControl(session.choices.flow); }
+
+// The call's log takes the run's place while the call lasts; the run's goes
+// on after it.
+std::string runLog;
+bool runLogTyped = false;
+bool callLogRuns = false;
+bool isLogFile(std::string_view value) { return !value.empty(); }
+void applyLog(std::string_view value) {
+  runLog = LineLog::active() ? LineLog::path() : std::string();
+  runLogTyped = LineLog::typedToo();
+  callLogRuns = LineLog::start(std::string(value), runLogTyped).empty();
+  // A file that cannot be opened leaves the run's log as it was.
+  if (!callLogRuns && !runLog.empty()) LineLog::start(runLog, runLogTyped);
+}
+void undoLog() {
+  if (!callLogRuns) return;
+  callLogRuns = false;
+  LineLog::stop();
+  if (!runLog.empty()) LineLog::start(runLog, runLogTyped);
+}
 
 // Adding a setting: its row here. `takes` names its values for the
 // Add/Edit box's message.
@@ -31,6 +83,9 @@ constexpr DialSettingKey kKeys[] = {
     {"profile", "dos, bbs or vt", isProfileName, applyProfile, undoProfile},
     // Zmodem that starts by itself (--zmodem-auto) for this call.
     {"zmodem", "on or off", isOnOrOff, applyZmodem, undoZmodem},
+    {"speed", "a speed from 50 to 4000000", isSpeed, applySpeed, undoSpeed},
+    {"flow", "modem, none, rtscts or xonxoff", isFlowControl, applyFlowControl, undoFlowControl},
+    {"log", "a file to append the call's log to", isLogFile, applyLog, undoLog},
 };
 
 bool keyCharacter(char c, bool first) {

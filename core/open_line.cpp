@@ -7,10 +7,12 @@
 #include "core/config_file.h"
 #include "core/core_screens.h"
 #include "core/session.h"
+#include "emulator/display_emulator.h"
 #include "host/clock.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/procedure.h"
 
 namespace {
@@ -26,7 +28,10 @@ void emptyReceiveBuffer() {
   while (SerialLine::isOpen() && kProc.test(SerialLine::dataWaiting)) {
     Text stale;
     kProc.read(stale, SerialLine::read, 1);
-    for (unsigned char byte : stale) LineCapture::record(byte);
+    for (unsigned char byte : stale) {
+      LineCapture::record(byte);
+      LineLog::received(byte, DisplayEmulator::sequenceSet() == DisplayEmulator::SequenceSet::Vt);
+    }
   }
 }
 
@@ -72,6 +77,7 @@ void printBanner(bool lineOpen) {
 
 Screen openLine() {
   session.comSpec = session.config.port + ":" + session.config.speed + lineParamsOf(session.config);
+  SerialLine::setFlowControl(session.choices.flow);
   openSerialLine(kProc, session.comSpec + ",RB3072");
   kProc.selectPages(0, 0);
   const bool lineOpen = SerialLine::isOpen();

@@ -8,6 +8,7 @@
 #include "core/zmodem_start.h"
 #include "emulator/scrollback.h"
 #include "profiles/profile.h"
+#include "runtime/flow_control.h"
 #include "runtime/text.h"
 
 struct TerminalConfig {
@@ -33,6 +34,7 @@ struct RunChoices {
   // A Zmodem header from the host starts the transfer by itself
   // (--zmodem-auto), unless a call chooses.
   bool zmodemAuto = true;
+  FlowControl flow = FlowControl::Modem;  // the line's flow control (--flow)
 };
 
 // What the display-mode switch last ran: the display program (VIX3) or the
@@ -65,6 +67,9 @@ struct Session {
   // closed.
   int lineFailure = 0;
   bool lineNoticeShown = false;
+  // The line has had its device open since it was last opened (a line that
+  // waits for an adapter from the start has not).
+  bool lineWasOpen = false;
   // The terminal has told the user that the line takes no keys (a send timed
   // out); cleared once a key is sent again.
   bool sendNoticeShown = false;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/closed_line.h"
 #include "core/session.h"
 #include "host/clock.h"
 #include "runtime/console.h"
@@ -56,7 +57,7 @@ bool rowsStand() {
 bool unchanged(const Text& label, const Text& time, float seconds) {
   const Drawing& d = last;
   return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
-         d.comSpec == session.comSpec && d.displayMode == session.displayMode && rowsStand();
+         d.comSpec == lineItem() && d.displayMode == session.displayMode && rowsStand();
 }
 
 void remember(const Text& label, const Text& time, float seconds, bool clean) {
@@ -67,7 +68,7 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.reusable = clean && Console::cursorColumn() == 1 && d.endRow < Console::textBottom();
   if (!d.reusable) return;
   d.label = label;
-  d.comSpec = session.comSpec;
+  d.comSpec = lineItem();
   d.displayMode = session.displayMode;
   d.time = time;
   d.seconds = seconds;
@@ -109,7 +110,7 @@ void drawStatusLine(const Text& label) {
   clean &= kProc.print(label, false);
   clean &= kProc.moveCursor(1, 10);
   clean &= kProc.print(bar, false);
-  clean &= kProc.print(session.comSpec, false);
+  clean &= kProc.print(lineItem(), false);
   clean &= kProc.print(barAfter, false);
   clean &= kProc.print(displayModeText(session.displayMode), false);
   clean &= kProc.print(hints, false);

@@ -13,6 +13,7 @@
 #include "host/serial_line.h"
 #include "runtime/console.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/procedure.h"
 
 namespace {
@@ -53,9 +54,11 @@ void notice(const Text& text) {
 // A key to the line. A line that does not take it times out once; the host
 // then drops the keys behind it at once, without waiting, until the line
 // takes one again. The user is told once.
-void sendKey(const Text& key) {
+// `logged`: the key is typing (not a command's), for a log that keeps it.
+void sendKey(const Text& key, bool logged) {
   const int error = kProc.callError(SerialLine::send, key, false);
   if (error == 0) session.sendNoticeShown = false;
+  if (error == 0 && logged && LineLog::active()) LineLog::typed(key);
   if (error != HostErrorNumber::DeviceTimeout || session.sendNoticeShown) return;
   session.sendNoticeShown = true;
   notice(session.comSpec + ": " + hostErrorText(HostErrorNumber::DeviceTimeout) +
@@ -69,14 +72,23 @@ void noticeClosedLine() {
   notice(closedLineNotice());
 }
 
-// Writes the capture when it is due; a write that failed stopped it, and
-// the user hears of it once.
+// Writes the capture and the log when they are due; a write that failed
+// stopped one, and the user hears of it once.
 void keepCaptureUp(bool tookByte) {
   LineCapture::keepUp(tookByte);
   const std::string failure = LineCapture::takeFailure();
   if (!failure.empty())
     notice(cp437("Capture stopped: " + failure + " (" + LineCapture::path() + ")"));
 }
+
+void keepLogUp(bool tookByte) {
+  LineLog::keepUp(tookByte);
+  const std::string failure = LineLog::takeFailure();
+  if (!failure.empty()) notice(cp437("Log stopped: " + failure + " (" + LineLog::path() + ")"));
+}
+
+// In the vt profile the host's characters are UTF-8, and the log keeps them.
+bool logsUtf8() { return DisplayEmulator::sequenceSet() == DisplayEmulator::SequenceSet::Vt; }
 
 // What taking a byte came to, when it drew none.
 constexpr int kNone = -1;     // no byte was taken
@@ -107,6 +119,7 @@ int takeByte() {
   if (data.empty()) return kNone;
   const auto byte = static_cast<unsigned char>(data[0]);
   if (LineCapture::active()) LineCapture::record(byte);
+  if (LineLog::active()) LineLog::received(byte, logsUtf8());
   if (!session.zmodemAuto || session.zmodemStart.passesThrough(byte)) return draw(byte);
   ZmodemStart::Step step = session.zmodemStart.feed(byte);
   if (step.started != ZmodemStart::Kind::None) {
@@ -158,11 +171,22 @@ bool nextByteJoins() {
   return SerialLine::isOpen() && nextTakeDrawsOnly() && Console::cursorRow() <= 23;
 }
 
+// A line waiting for its device opens it again as soon as it is back, and
+// says so once; nothing is sent.
+bool lineBack() {
+  if (!SerialLine::waiting() || !SerialLine::reopenIfBack()) return false;
+  notice(lineBackNotice(session.lineWasOpen));
+  session.lineWasOpen = true;
+  session.lineFailure = 0;
+  session.sendNoticeShown = false;
+  return true;
+}
+
 // Takes the bytes of a pass from the line to the emulator: kNone when it
 // took none, kStarted when they completed a Zmodem header, else what the
 // last one came to.
 int receive() {
-  if (!SerialLine::isOpen()) {
+  if (!SerialLine::isOpen() && !lineBack()) {
     noticeClosedLine();
     return kNone;
   }
@@ -203,13 +227,14 @@ Screen terminalPass() {
   drawStatusLineAround();
   const int received = receive();
   if (LineCapture::busy()) keepCaptureUp(received != kNone);
+  if (LineLog::busy()) keepLogUp(received != kNone);
   if (received == kStarted) return zmodemScreen();
 
   const Text key = kProc.pollKey();
   if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
-  if (SerialLine::isOpen()) sendKey(key);
+  if (SerialLine::isOpen()) sendKey(key, !command);
   return command ? command->screen : Screen::TerminalLoop;
 }
 
@@ -220,6 +245,7 @@ Screen terminalLoop() {
     // The capture is on disk before another screen (a shell, a transfer)
     // takes over.
     LineCapture::flush();
+    LineLog::flush();
     return next;
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/line_speed.h"
 #include "runtime/text.h"
 
 namespace Pcz {
@@ -9,11 +10,7 @@ namespace Pcz {
 namespace {
 
 // The speeds the serial line accepts.
-bool knownSpeed(const std::string& s) {
-  static const char* const speeds[] = {"75",   "110",  "150",  "300",  "600",  "1200",
-                                       "1800", "2400", "4800", "9600", "19200"};
-  return std::any_of(std::begin(speeds), std::end(speeds), [&](const char* v) { return s == v; });
-}
+bool knownSpeed(const std::string& s) { return lineSpeedOf(s).has_value(); }
 
 std::optional<Plan> sendPlan(const std::string& word, const std::string& file) {
   for (const Transfer::Protocol& protocol : Transfer::protocols()) {

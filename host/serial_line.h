@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/flow_control.h"
 #include "runtime/text.h"
 
 namespace SerialLine {
@@ -35,4 +36,27 @@ bool isOpen();
 // none waits or the line is not open), and how many bytes a pass may take.
 bool peek(uint8_t& byte);
 int passBatch();
+
+// What the serial lines of today add, none of them a procedure's operation
+// either. The flow control from the next opening on, and at once on an open
+// line (modem, the default, is the behaviour described above).
+void setFlowControl(FlowControl flow);
+// The open line's rate from now on (a call's, from its directory entry),
+// read back as an opening does: false, the rate kept, when the device
+// refuses it or sets it over 3 % off.
+bool setSpeed(int bitsPerSecond);
+// A break on the line (about 250 ms on a serial device; the call's own on
+// the built-in modem): false when the line or its call has none.
+bool sendBreak();
+// The device went away, or a line that picks its device has none yet, and
+// the line watches for it; isOpen() is false meanwhile.
+bool waiting();
+// While waiting: looks for the device, at most twice a second, and opens it
+// with the settings it had, sending nothing; true when it is open again.
+bool reopenIfBack();
+// The device the line has open or waits for, as named ("/dev/ttyUSB0").
+Text deviceName();
+// Why the last open failed where the error's number does not say it all (a
+// rate the device refused or set too far off); "" otherwise.
+Text openProblem();
 }  // namespace SerialLine

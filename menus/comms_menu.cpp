@@ -1,5 +1,7 @@
 // The communications menu (F3) on page 2: send, receive, quit to DOS, the
-// configuration menu, or back to the terminal.
+// configuration menu, or back to the terminal. B, which the menu does not
+// show (the help screen does), sends a break and goes back: F3 is never sent
+// to the line, so F3 B reaches no host in any profile.
 #include "host/host_services.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_screens.h"
@@ -34,7 +36,13 @@ Screen commsMenu() {
   kProc.clearTextArea();
   MenuKeys::discardWaiting(kProc);
   drawMenu();
-  const Text key = MenuKeys::waitForChoice(kProc, 5);
+  const Text key = MenuKeys::waitForChoice(kProc, 5, "B");
+  if (upperCase(key) == "B") {
+    // A line or a call without a break has the beep.
+    if (!SerialLine::sendBreak()) kProc.beep();
+    kProc.clearTextArea();
+    return Screen::TerminalLoop;
+  }
   switch (MenuKeys::numericValue(key)) {
     case 1:
       return Screen::UploadMenu;

@@ -13,7 +13,8 @@ struct HelpRow {
   const char* text;
 };
 
-// Rows 1 to 15; the colour changes before rows 3, 4 and 13.
+// Rows 1 to 16; the colour changes before rows 3, 4 and 14. F3 B, the break,
+// is a key of the communications menu: a second key after F3.
 constexpr HelpRow kRows[] = {
     {0, ""},
     {0, "                              Orvane Help"},
@@ -26,6 +27,7 @@ constexpr HelpRow kRows[] = {
     {0, "                             F6   =   Invoke/Unload VIXTerm"},
     {0, "                             F7   =   Quit"},
     {0, "                             F8   =   Shell to DOS"},
+    {0, "                             F3 B =   Send Break"},
     {0, ""},
     {3, "This is a beta version of orvane.. This is Orvane in it's most "},
     {0, "rudimentary form."},

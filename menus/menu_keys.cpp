@@ -32,11 +32,12 @@ Text waitForKey(const Procedure& procedure) {
   }
 }
 
-Text waitForChoice(const Procedure& procedure, int choices) {
+Text waitForChoice(const Procedure& procedure, int choices, std::string_view letters) {
   for (;;) {
     const Text key = waitForKey(procedure);
     const int value = numericValue(key);
     if (value >= 1 && value <= choices) return key;
+    if (key.size() == 1 && letters.find(upperCase(key[0])) != std::string_view::npos) return key;
     procedure.beep();
   }
 }

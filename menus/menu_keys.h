@@ -1,6 +1,8 @@
 // Keys in the menus: polling until a key comes, and the numeric value that
 // decides which choice a key makes.
 #pragma once
+#include <string_view>
+
 #include "runtime/procedure.h"
 #include "runtime/text.h"
 
@@ -17,7 +19,8 @@ void discardWaiting(const Procedure& procedure);
 // Polls until a key comes, without echo.
 Text waitForKey(const Procedure& procedure);
 
-// Polls until a key whose value is 1 to `choices`; every other key only beeps.
-Text waitForChoice(const Procedure& procedure, int choices);
+// Polls until a key whose value is 1 to `choices`, or one of `letters` in
+// either case; every other key only beeps.
+Text waitForChoice(const Procedure& procedure, int choices, std::string_view letters = {});
 
 }  // namespace MenuKeys

@@ -68,8 +68,9 @@ struct LinkKind {
   void (*send)(Link& link, const char* data, size_t length);
   // Writes what link.toNetwork holds, as far as the connection takes it.
   Io (*flush)(Link& link);
-  // A break, where the kind has one.
-  void (*sendBreak)(Link& link);
+  // A break, framed into link.toNetwork; false when the kind has none (the
+  // terminal then beeps).
+  bool (*sendBreak)(Link& link);
   // Ends the kind's own part of the call; hangUpLink closes the socket.
   void (*end)(Link& link);
 };

@@ -6,14 +6,20 @@
 #include "modem/modem.h"
 
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -29,6 +35,43 @@ constexpr size_t kTerminalBacklog = 4096;
 constexpr size_t kTerminalOverflow = 65536;
 // Data waiting for the far side beyond which the terminal is not read.
 constexpr size_t kNetworkBacklog = 65536;
+
+// Where the terminal asks its modem for a break: the terminal's thread
+// raises the question and waits, the modem thread answers it on its next
+// turn, since only that thread touches the call.
+struct BreakDesk {
+  int wake = -1;  // eventfd in the modem thread's poll
+  std::mutex mutex;
+  std::condition_variable answered;
+  bool asked = false;
+  bool answer = false;
+  int question = 0;  // counts the questions, so an answer is never taken for the next
+  int answeredQuestion = 0;
+  ~BreakDesk() {
+    if (wake >= 0) ::close(wake);
+  }
+};
+// The desks by the terminal's end of each modem's socketpair.
+std::mutex desksMutex;
+std::map<int, std::shared_ptr<BreakDesk>> desks;
+
+void forgetDesk(int terminal) {
+  std::lock_guard<std::mutex> lock(desksMutex);
+  desks.erase(terminal);
+}
+
+void answerBreak(Session& session, BreakDesk& desk) {
+  uint64_t count;
+  [[maybe_unused]] ssize_t n = ::read(desk.wake, &count, sizeof count);
+  std::lock_guard<std::mutex> lock(desk.mutex);
+  if (!desk.asked) return;
+  Link& link = session.link;
+  desk.answer = session.mode == Mode::Online && session.callUp && link.socket >= 0 &&
+                link.kind->sendBreak(link);
+  desk.asked = false;
+  desk.answeredQuestion = desk.question;
+  desk.answered.notify_all();
+}
 
 void flush(Session& session) {
   Link& link = session.link;
@@ -95,7 +138,7 @@ pollfd handshakePollFd(const Session& session) {
 
 // The thread's body: serves the terminal end until the terminal's end of the
 // socketpair closes; then hangs up and closes `terminal`, the modem's end.
-void runModem(const Options& options, int terminal) {
+void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> desk) {
   Session session;
   session.options = options;
   session.terminal = terminal;
@@ -107,7 +150,7 @@ void runModem(const Options& options, int terminal) {
     flush(session);
     if (session.terminalClosed) break;
 
-    pollfd fds[3] = {};
+    pollfd fds[4] = {};
     fds[0].fd = session.terminal;
     fds[0].events =
         (terminalReadable(session) ? POLLIN : 0) | (session.toTerminal.empty() ? 0 : POLLOUT);
@@ -129,7 +172,9 @@ void runModem(const Options& options, int terminal) {
       fds[2] = session.link.socket >= 0 ? handshakePollFd(session) : dialPollFd(session.dial);
     }
 
-    const int ready = ::poll(fds, 3, pollTimeout(session, now));
+    fds[3] = pollfd{desk->wake, POLLIN, 0};
+
+    const int ready = ::poll(fds, 4, pollTimeout(session, now));
     if (ready < 0) {
       if (errno == EINTR) continue;
       break;
@@ -138,6 +183,7 @@ void runModem(const Options& options, int terminal) {
     if (fds[0].revents & POLLIN) readTerminal(session, now);
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) session.terminalClosed = true;
     if (session.terminalClosed) break;
+    if (fds[3].revents & POLLIN) answerBreak(session, *desk);
 
     const short call = session.callUp && fds[1].fd == session.link.socket ? fds[1].revents : 0;
     if (session.mode == Mode::Online && networkReadable(session, now)) {
@@ -149,6 +195,15 @@ void runModem(const Options& options, int terminal) {
   }
 
   hangUpCall(session);
+  {
+    std::lock_guard<std::mutex> lock(desksMutex);
+    for (auto at = desks.begin(); at != desks.end(); ++at) {
+      if (at->second == desk) {
+        desks.erase(at);
+        break;
+      }
+    }
+  }
   ::close(terminal);
 }
 }  // namespace
@@ -166,20 +221,54 @@ int open(const Options& options) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
   Options chosen = options;
   if (!chosen.pace) chosen.pace = optionsFromEnvironment(chosen.lineSpeed).pace;
+  auto desk = std::make_shared<BreakDesk>();
+  desk->wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (desk->wake < 0) {
+    const int error = errno;
+    ::close(ends[0]);
+    ::close(ends[1]);
+    errno = error;
+    return -1;
+  }
+  {
+    std::lock_guard<std::mutex> lock(desksMutex);
+    desks[ends[0]] = desk;
+  }
   try {
-    std::thread(runModem, chosen, ends[1]).detach();
+    std::thread(runModem, chosen, ends[1], desk).detach();
   } catch (const std::system_error& error) {
+    forgetDesk(ends[0]);
     ::close(ends[0]);
     ::close(ends[1]);
     errno = error.code().value() ? error.code().value() : EAGAIN;
     return -1;
   } catch (...) {
+    forgetDesk(ends[0]);
     ::close(ends[0]);
     ::close(ends[1]);
     errno = ENOMEM;
     return -1;
   }
   return ends[0];
+}
+
+bool sendBreak(int terminal) {
+  std::shared_ptr<BreakDesk> desk;
+  {
+    std::lock_guard<std::mutex> lock(desksMutex);
+    const auto found = desks.find(terminal);
+    if (found == desks.end()) return false;
+    desk = found->second;
+  }
+  std::unique_lock<std::mutex> lock(desk->mutex);
+  desk->asked = true;
+  const int question = ++desk->question;
+  const uint64_t one = 1;
+  [[maybe_unused]] ssize_t n = ::write(desk->wake, &one, sizeof one);
+  const bool came = desk->answered.wait_for(lock, std::chrono::seconds(1),
+                                            [&] { return desk->answeredQuestion == question; });
+  desk->asked = false;
+  return came && desk->answer;
 }
 
 }  // namespace Modem

@@ -21,6 +21,10 @@ struct Options {
 // is closed, which is the DTR drop: any call is hung up. Raises nothing;
 // returns -1 with errno set when no socketpair/thread can be made.
 int open(const Options& options);
+// A break on the call of the modem whose terminal end is `terminal`, as its
+// link sends one; false when no call is on line or its kind has no break.
+// Waits for the modem thread's answer, which comes within its next turn.
+bool sendBreak(int terminal);
 // Options with pacing taken from ORVANE_MODEM_PACE ("1" switches it on).
 Options optionsFromEnvironment(int lineSpeed);
 }  // namespace Modem

@@ -15,7 +15,7 @@ Received receiveTcp(Link& link, size_t most, Text& toTerminal) {
 
 void sendTcp(Link& link, const char* data, size_t length) { link.toNetwork.append(data, length); }
 
-void sendTcpBreak(Link&) {}
+bool sendTcpBreak(Link&) { return false; }
 
 void endTcpLink(Link&) {}
 

@@ -265,10 +265,11 @@ void sendTelnet(Link& link, const char* data, size_t length) {
   takeReplies(telnet, link);
 }
 
-void sendTelnetBreak(Link& link) {
+bool sendTelnetBreak(Link& link) {
   TelnetLink& telnet = telnetOf(link);
   telnetBreak(telnet);
   takeReplies(telnet, link);
+  return true;
 }
 
 void endTelnetLink(Link& link) {

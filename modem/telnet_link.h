@@ -64,7 +64,7 @@ void telnetBreak(TelnetLink& link);
 void startTelnetLink(Link& link, const TerminalFacts& terminal);
 Received receiveTelnet(Link& link, size_t most, Text& toTerminal);
 void sendTelnet(Link& link, const char* data, size_t length);
-void sendTelnetBreak(Link& link);
+bool sendTelnetBreak(Link& link);
 void endTelnetLink(Link& link);
 
 }  // namespace Modem

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/host_error.h"
+#include "runtime/line_speed.h"
 
 namespace {
 
@@ -47,10 +48,13 @@ DeviceSpec parseDeviceText(const Text& text) {
 
   // An empty field takes the line's default: 300 baud, even parity, 7 data
   // bits, 1 stop bit (2 at 75 and 110 baud).
-  static const int speeds[] = {75, 110, 150, 300, 600, 1200, 1800, 2400, 4800, 9600, 19200};
-  device.speed = field(0).empty() ? 300 : wholeNumber(field(0));
-  if (std::find(std::begin(speeds), std::end(speeds), device.speed) == std::end(speeds))
-    raiseHostError(HostErrorNumber::BadFileName);
+  if (field(0).empty()) {
+    device.speed = 300;
+  } else {
+    const std::optional<int> speed = lineSpeedOf(field(0));
+    if (!speed) raiseHostError(HostErrorNumber::BadFileName);
+    device.speed = *speed;
+  }
 
   const std::string parity = upperCase(field(1));
   if (parity.empty())

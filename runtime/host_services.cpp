@@ -4,6 +4,7 @@
 #include "host/serial_line.h"
 #include "runtime/data_file.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 
 Text joinCommandWords(const std::vector<Text>& words) {
   Text line;
@@ -18,6 +19,7 @@ namespace Host {
 
 void closeAll() {
   LineCapture::stop();
+  LineLog::stop();
   DataFile::closeAll();
   SerialLine::close();
 }

@@ -18,6 +18,11 @@ inline Text upperCase(std::string_view text) {
   for (char& c : upper) c = upperCase(c);
   return upper;
 }
+inline Text lowerCase(std::string_view text) {
+  Text lower(text);
+  for (char& c : lower) c = lowerCase(c);
+  return lower;
+}
 
 // Equal but for the letter case; every other byte must match exactly.
 inline bool equalIgnoringCase(std::string_view a, std::string_view b) {

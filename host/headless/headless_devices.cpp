@@ -19,6 +19,13 @@ void close() {}
 bool isOpen() { return false; }
 bool peek(uint8_t&) { return false; }
 int passBatch() { return 1; }
+void setFlowControl(FlowControl) {}
+bool sendBreak() { return false; }
+bool setSpeed(int) { return false; }
+bool waiting() { return false; }
+bool reopenIfBack() { return false; }
+Text deviceName() { return {}; }
+Text openProblem() { return {}; }
 }  // namespace SerialLine
 
 namespace Speaker {

@@ -61,7 +61,11 @@ std::optional<KeyEvent> poll() {
     else
       FrontEnd::refreshIfDue(now, quiet);
     showNow = false;
-    TerminalInput::wait(FrontEnd::untilRefreshDue(now, quiet));
+    int64_t sleep = FrontEnd::untilRefreshDue(now, quiet);
+    // A line waiting for its device looks for it on time.
+    const int64_t look = LineDevice::untilNextLook();
+    if (look >= 0 && look < sleep) sleep = look;
+    TerminalInput::wait(sleep);
     checkEnd();
     key = keys.take();
     if (!key) {

@@ -2,6 +2,7 @@
 // whether received bytes wait (the keyboard's idle wait), and the line's
 // descriptor for a child program that takes the line over.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace LineDevice {
@@ -11,6 +12,10 @@ void chooseDevice(const std::string& path);
 // The device a port names: the chosen one, else ORVANE_COM1 or ORVANE_COM2,
 // else its default.
 std::string devicePath(int port);
+// While the line waits for its device: microseconds until its next look
+// (the keyboard's idle wait ends then), a whole interval when the look is
+// overdue; -1 when it does not wait.
+int64_t untilNextLook();
 // Bytes wait in the receive buffer of an open line.
 bool bytesWaiting();
 // Bytes were taken out of the receive buffer since the last call. The key

@@ -16,6 +16,7 @@
 #include "runtime/error_trap.h"
 #include "runtime/host_error.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/video.h"
 
 namespace LinuxHost {
@@ -44,6 +45,7 @@ std::string start(const Choices& choices) {
 
 void stop() {
   LineCapture::stop();
+  LineLog::stop();
   try {
     SerialLine::close();
   } catch (...) {

@@ -1,7 +1,13 @@
 // The serial line over a POSIX tty: "com1" and "com2" name the device the
 // run chose (--line), else the devices in ORVANE_COM1 and ORVANE_COM2 (by
 // default the virtual modem where the host has one, else /dev/ttyS0, and
-// /dev/ttyS1). "modem" names the virtual modem: a device with no modem lines.
+// /dev/ttyS1). "modem" names the virtual modem: a device with no modem lines;
+// "auto" the USB serial adapter plugged in last (usb_adapters.h).
+//
+// A device that goes away is watched for by its path: as soon as the path
+// opens again it is opened with the same settings, and nothing is sent. A
+// pty named by its own /dev/pts number is not watched: the number goes to
+// whichever pty is made next.
 #include "host/serial_line.h"
 
 #include <errno.h>
@@ -15,20 +21,24 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
 #include "host/linux/front_end.h"
 #include "host/linux/line_device.h"
+#include "host/linux/line_rate.h"
 #include "host/linux/line_reader.h"
 #include "host/linux/line_settings.h"
 #include "host/linux/own_terminal.h"
 #include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "host/linux/termination.h"
+#include "host/linux/usb_adapters.h"
 #include "modem/modem.h"
 #include "runtime/device_text.h"
 #include "runtime/host_error.h"
+#include "runtime/line_speed.h"
 #include "runtime/receive_buffer.h"
 #include "runtime/text.h"
 
@@ -52,11 +62,28 @@ struct Line {
   // waited for until it takes a byte again.
   bool sendStalled = false;
   bool paced = false;  // the built-in modem hands bytes on at the line speed
+  bool isModem = false;
   DeviceSpec lineSpec;
+  std::string path;  // as named: "/dev/ttyUSB0", "modem"
 };
 Line line;
 ReceiveBuffer buffer;
 bool taken = false;  // bytes were read since the key poll last asked
+FlowControl flow = FlowControl::Modem;
+std::string problem;  // why the last open failed, beyond its number
+
+// The line waits for its device: the settings and the path it had.
+struct Watch {
+  bool on = false;
+  DeviceSpec lineSpec;
+  std::string named;       // the path as given, or "auto"
+  std::string lastOpened;  // the path last opened, for the notices
+  int64_t nextLook = 0;    // monotonic microseconds
+};
+Watch watch;
+// The device named in the last open that worked: its absence later is a
+// device that went away, not a mistake in the settings.
+std::string everOpened;
 
 Line& openLine() {
   if (!line.open) raiseHostError(HostErrorNumber::BadFileNumber);
@@ -103,6 +130,26 @@ bool waitForLines(int fd, int wanted, int64_t limit) {
   }
 }
 
+// Between two looks for a device that went away; ORVANE_LINE_WATCH_MS
+// shortens it for tests.
+int64_t lookInterval() {
+  static const int64_t micros = [] {
+    const char* value = std::getenv("ORVANE_LINE_WATCH_MS");
+    const long millis = value && *value ? std::strtol(value, nullptr, 10) : 0;
+    return millis > 0 ? millis * 1000 : int64_t{500000};
+  }();
+  return micros;
+}
+
+bool isAuto(const std::string& path) { return equalIgnoringCase(path, "auto"); }
+
+// A pty's slave by its number: not the same device once it has gone.
+bool namesPtyByNumber(const std::string& path) { return path.rfind("/dev/pts/", 0) == 0; }
+
+bool watchable(const std::string& named) {
+  return !equalIgnoringCase(named, "modem") && !namesPtyByNumber(named);
+}
+
 void closeDevice() {
   LineReader::stop();
   if (line.fd >= 0) {
@@ -116,6 +163,20 @@ void closeDevice() {
   }
   line = Line{};
   buffer.clear();
+}
+
+[[noreturn]] void refuseRate(int fd, int asked, int got, int error) {
+  problem = rateProblem(asked, got, error ? std::strerror(error) : "");
+  ::close(fd);
+  raiseHostError(HostErrorNumber::BadFileName);
+}
+
+// The rate asked for, read back: one the device refused or set more than
+// 3 % off is no line at all.
+void setRate(int fd, int asked) {
+  const int error = setLineRate(fd, asked);
+  const int got = lineRate(fd);
+  if (error != 0 || !rateCloseEnough(asked, got)) refuseRate(fd, asked, got, error);
 }
 
 int openTty(const std::string& path, Line& l) {
@@ -143,6 +204,7 @@ int openTty(const std::string& path, Line& l) {
     ::close(fd);
     raiseHostError(HostErrorNumber::DeviceUnavailable);
   }
+  setRate(fd, l.lineSpec.speed);
   int bits = TIOCM_DTR | TIOCM_RTS;
   ioctl(fd, TIOCMBIS, &bits);
   l.isTty = true;
@@ -234,21 +296,39 @@ void reapplySettings(bool markErrors) {
   if (line.isTty && tcgetattr(line.fd, &settings) == 0) {
     applyLineSettings(line.lineSpec, settings, markErrors);
     tcsetattr(line.fd, TCSANOW, &settings);
+    setLineRate(line.fd, line.lineSpec.speed);
   }
 }
-}  // namespace
 
-namespace SerialLine {
+// The device sends a break only once what it has queued has gone: a line
+// that holds its bytes back (CTS low under RTS/CTS, an XOFF) would keep the
+// program waiting. False when it still holds bytes after a second.
+bool outputDrains(int fd) {
+  const int64_t end = monotonicMicros() + kSendWait;
+  for (;;) {
+    int queued = 0;
+    if (ioctl(fd, TIOCOUTQ, &queued) != 0 || queued == 0) return true;
+    if (monotonicMicros() >= end) return false;
+    waitBriefly(kModemLinePoll);
+  }
+}
 
-void open(const Text& deviceText) {
-  if (line.open && !vanished()) raiseHostError(HostErrorNumber::FileAlreadyOpen);
-  if (line.open) closeDevice();
+// Opens `lineSpec` on the device `named` names (a path, "modem" or
+// "auto"); raises as open does. False when an automatic choice found no
+// adapter.
+bool openDevice(const DeviceSpec& lineSpec, const std::string& named) {
   Line l;
-  l.lineSpec = parseDeviceText(deviceText);
-  l.port = l.lineSpec.port;
-  const std::string path = LineDevice::devicePath(l.port);
-  l.fd = equalIgnoringCase(path, "modem") ? openModem(l.lineSpec, l.paced) : openTty(path, l);
-  if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
+  l.lineSpec = lineSpec;
+  l.port = lineSpec.port;
+  l.path = named;
+  if (isAuto(named)) {
+    l.path = UsbAdapters::newest();
+    if (l.path.empty()) return false;
+  }
+  l.isModem = equalIgnoringCase(l.path, "modem");
+  l.fd = l.isModem ? openModem(l.lineSpec, l.paced) : openTty(l.path, l);
+  if (l.modemLines && flowRules(l.lineSpec.flow).openWaitsForDsr && !watch.on &&
+      !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);
     ::close(l.fd);
@@ -258,6 +338,54 @@ void open(const Text& deviceText) {
   l.open = true;
   line = l;
   LineReader::start({line.fd, line.marksErrors, line.isTty && countsOverruns(line.fd)}, buffer);
+  return true;
+}
+
+void startWatching(const DeviceSpec& lineSpec, const std::string& named) {
+  watch.on = true;
+  watch.lineSpec = lineSpec;
+  watch.named = named;
+  watch.nextLook = monotonicMicros() + lookInterval();
+}
+
+// A device that was open and has gone: its path is watched from now on.
+void watchIfGone() {
+  if (watch.on || !line.open || !vanished() || !watchable(watch.named)) return;
+  const DeviceSpec lineSpec = line.lineSpec;
+  watch.lastOpened = line.path;
+  closeDevice();
+  startWatching(lineSpec, watch.named);
+}
+}  // namespace
+
+namespace SerialLine {
+
+void open(const Text& deviceText) {
+  if (line.open && !vanished()) raiseHostError(HostErrorNumber::FileAlreadyOpen);
+  if (line.open) closeDevice();
+  watch.on = false;
+  problem.clear();
+  DeviceSpec lineSpec = parseDeviceText(deviceText);
+  lineSpec.flow = flow;
+  const std::string named = LineDevice::devicePath(lineSpec.port);
+  watch.named = named;
+  try {
+    if (!openDevice(lineSpec, named)) {
+      startWatching(lineSpec, named);
+      return;
+    }
+  } catch (const HostError& error) {
+    // A device this run has had open, or an adapter yet to come, is waited
+    // for while it is away.
+    if (error.number == HostErrorNumber::DeviceUnavailable && named == everOpened &&
+        watchable(named) && access(named.c_str(), F_OK) != 0) {
+      startWatching(lineSpec, named);
+      return;
+    }
+    throw;
+  }
+  everOpened = named;
+  watch.lastOpened = line.path;
 }
 
 bool dataWaiting() {
@@ -293,22 +421,85 @@ void send(const Text& text, bool lineEnd) {
   if (vanished()) raiseHostError(HostErrorNumber::DeviceIoError);
   const Text bytes = lineEnd ? text + "\r" : text;
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  if (!l.modemLines) {
+  // The lines the program itself waits for; under RTS/CTS the device holds
+  // bytes back, which shows as a device that takes nothing.
+  const FlowRules rules = flowRules(l.lineSpec.flow);
+  const int wanted = (rules.byteWaitsForCts && !rules.deviceWaitsForCts ? TIOCM_CTS : 0) |
+                     (rules.byteWaitsForDsr ? TIOCM_DSR : 0);
+  if (!l.modemLines || wanted == 0) {
     writeAll(data, bytes.size());
     return;
   }
   for (size_t i = 0; i < bytes.size(); ++i) {
-    if (!waitForLines(l.fd, TIOCM_CTS | TIOCM_DSR, sendWait())) sendTimedOut();
+    if (!waitForLines(l.fd, wanted, sendWait())) sendTimedOut();
     writeAll(data + i, 1);
   }
 }
 
 void close() {
+  watch.on = false;
   if (!line.open) return;
   closeDevice();
 }
 
 bool isOpen() { return line.open && !vanished(); }
+
+void setFlowControl(FlowControl chosen) {
+  flow = chosen;
+  if (watch.on) watch.lineSpec.flow = chosen;
+  if (!line.open || !line.isTty) return;
+  line.lineSpec.flow = chosen;
+  if (!vanished()) reapplySettings(line.marksErrors);
+}
+
+bool setSpeed(int bitsPerSecond) {
+  if (!isOpen()) return false;
+  if (line.isTty) {
+    const int error = setLineRate(line.fd, bitsPerSecond);
+    if (error != 0 || !rateCloseEnough(bitsPerSecond, lineRate(line.fd))) {
+      setLineRate(line.fd, line.lineSpec.speed);
+      return false;
+    }
+  }
+  line.lineSpec.speed = bitsPerSecond;
+  return true;
+}
+
+bool sendBreak() {
+  if (!isOpen()) return false;
+  if (line.isModem) return Modem::sendBreak(line.fd);
+  return line.isTty && outputDrains(line.fd) && tcsendbreak(line.fd, 0) == 0;
+}
+
+bool waiting() { return watch.on || (line.open && vanished() && watchable(watch.named)); }
+
+bool reopenIfBack() {
+  watchIfGone();
+  if (!watch.on) return false;
+  const int64_t now = monotonicMicros();
+  if (now < watch.nextLook) return false;
+  watch.nextLook = now + lookInterval();
+  if (!isAuto(watch.named) && access(watch.named.c_str(), F_OK) != 0) return false;
+  try {
+    if (!openDevice(watch.lineSpec, watch.named)) return false;
+  } catch (const HostError&) {
+    // Not ready yet (its permissions still being set, say): the next look.
+    problem.clear();
+    return false;
+  }
+  watch.on = false;
+  everOpened = watch.named;
+  watch.lastOpened = line.path;
+  return true;
+}
+
+Text deviceName() {
+  if (line.open) return line.path;
+  if (watch.on && !isAuto(watch.named)) return watch.named;
+  return watch.lastOpened;
+}
+
+Text openProblem() { return problem; }
 
 bool peek(uint8_t& byte) { return line.open && buffer.peek(byte); }
 
@@ -318,6 +509,15 @@ int passBatch() { return line.paced ? 1 : kPassBatch; }
 }  // namespace SerialLine
 
 namespace LineDevice {
+
+int64_t untilNextLook() {
+  watchIfGone();
+  if (!watch.on) return -1;
+  // Only the terminal looks: a menu's key poll that finds the look overdue
+  // waits a whole interval rather than spin.
+  const int64_t left = watch.nextLook - monotonicMicros();
+  return left > 0 ? left : lookInterval();
+}
 
 bool bytesWaiting() { return line.open && !buffer.empty(); }
 bool takenSinceAsked() { return std::exchange(taken, false); }

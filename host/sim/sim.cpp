@@ -14,6 +14,7 @@
 #include "runtime/data_file.h"
 #include "runtime/error_trap.h"
 #include "runtime/line_capture.h"
+#include "runtime/line_log.h"
 #include "runtime/video.h"
 
 namespace Sim {
@@ -41,7 +42,7 @@ void sync() {
   }
   while (s.nextIncoming < s.incoming.size() && s.incoming[s.nextIncoming].at <= s.now) {
     const ScriptedBytes& in = s.incoming[s.nextIncoming++];
-    if (!s.lineOpen) continue;  // nobody listens: the bytes are gone
+    if (!s.lineOpen || s.deviceGone) continue;  // nobody listens: the bytes are gone
     if (in.error) {
       s.buffer.recordError(in.error);
     } else {
@@ -100,6 +101,7 @@ void reset() {
   ErrorTrap::reset();
   DataFile::closeAll();
   LineCapture::stop();
+  LineLog::stop();
   resetSpeaker();
 }
 
@@ -148,6 +150,21 @@ void lineErrorAt(Micros at, int number) {
 void setPortPresent(int port, bool present) { state().portPresent[port] = present; }
 void setDsr(bool on) { state().dsr = on; }
 void setCts(bool on) { state().cts = on; }
+void unplugAt(Micros at) {
+  actionAt(at, [] {
+    State& s = state();
+    s.portPresent[s.device.port] = false;
+    if (!s.lineOpen || s.deviceGone) return;
+    s.deviceGone = true;
+    s.buffer.clear();
+    s.nextLook = s.now + kSecond / 2;
+    s.lineEvents.push_back({s.now, "gone"});
+  });
+}
+void plugInAt(Micros at) {
+  actionAt(at, [] { state().portPresent[state().device.port] = true; });
+}
+void setLineHasBreak(bool has) { state().lineHasBreak = has; }
 const std::vector<SentByte>& sent() { return state().sent; }
 Text sentText() {
   Text t;

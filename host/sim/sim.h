@@ -59,6 +59,14 @@ void lineErrorAt(Micros at, int number);      // DeviceIoError or CommBufferOver
 void setPortPresent(int port, bool present);  // absent: open raises DeviceUnavailable
 void setDsr(bool on);                         // off: open waits 10 s, raises DeviceTimeout
 void setCts(bool on);  // off: send waits 1 s, raises DeviceTimeout (at once after a send that did)
+// The DSR and CTS rules above are flow control modem's; the others follow
+// runtime/flow_control.h (none looks at neither, rtscts at CTS alone).
+// The open line's device goes away at `at` (the line then waits for it), and
+// is back at `at` (the line's next look, twice a second, opens it again).
+void unplugAt(Micros at);
+void plugInAt(Micros at);
+// Whether the line has a break (a link without one: false).
+void setLineHasBreak(bool has);
 struct SentByte {
   Micros at;
   uint8_t byte;
@@ -68,7 +76,9 @@ Text sentText();  // the bytes alone
 void clearSent();
 struct LineEvent {
   Micros at;
-  std::string what;  // "open <device text>", "close"
+  // "open <device text>", "close", "break", "gone", "reopen <device text>",
+  // "speed <bits per second>"
+  std::string what;
 };
 const std::vector<LineEvent>& lineEvents();
 size_t receiveBufferCapacity();

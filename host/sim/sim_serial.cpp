@@ -1,5 +1,6 @@
 // The simulated serial line: scripted incoming bytes, every sent byte
-// recorded with its virtual time.
+// recorded with its virtual time. A device that goes away (Sim::unplugAt)
+// is waited for as the Linux host waits for it.
 #include "host/serial_line.h"
 #include "host/sim/sim_state.h"
 #include "runtime/host_error.h"
@@ -10,16 +11,28 @@ Sim::State& openLine() {
   if (!s.lineOpen) raiseHostError(HostErrorNumber::BadFileNumber);
   return s;
 }
+
+bool lineUsable(const Sim::State& s) { return s.lineOpen && !s.deviceGone; }
+
+Text deviceTextOf(const DeviceSpec& d) {
+  static const char* const stops[] = {"", "", "1", "1.5", "2"};
+  return "com" + std::to_string(d.port) + ":" + std::to_string(d.speed) + "," + Text(1, d.parity) +
+         "," + std::to_string(d.dataBits) + "," + stops[d.stopBits2x] + ",RB" +
+         std::to_string(d.receiveBuffer);
+}
 }  // namespace
 
 namespace SerialLine {
 
 void open(const Text& deviceText) {
   Sim::State& s = Sim::state();
-  if (s.lineOpen) raiseHostError(HostErrorNumber::FileAlreadyOpen);
+  if (s.lineOpen && !s.deviceGone) raiseHostError(HostErrorNumber::FileAlreadyOpen);
+  s.lineOpen = false;
+  s.deviceGone = false;
   DeviceSpec lineSpec = parseDeviceText(deviceText);
+  lineSpec.flow = s.flow;
   if (!s.portPresent[lineSpec.port]) raiseHostError(HostErrorNumber::DeviceUnavailable);
-  if (!s.dsr) {
+  if (flowRules(s.flow).openWaitsForDsr && !s.dsr) {
     Sim::moveTo(s.now + 10 * Sim::kSecond);
     raiseHostError(HostErrorNumber::DeviceTimeout);
   }
@@ -47,6 +60,7 @@ Text read(int count) {
       out += static_cast<char>(byte);
       continue;
     }
+    if (s.deviceGone) raiseHostError(HostErrorNumber::DeviceIoError);
     const Sim::Micros next = Sim::nextLineTime();
     if (next < 0) throw SimEnd{};
     Sim::moveTo(next);
@@ -56,9 +70,11 @@ Text read(int count) {
 
 void send(const Text& text, bool lineEnd) {
   Sim::State& s = openLine();
+  if (s.deviceGone) raiseHostError(HostErrorNumber::DeviceIoError);
+  const FlowRules rules = flowRules(s.device.flow);
   Text bytes = lineEnd ? text + "\r" : text;
   for (unsigned char b : bytes) {
-    if (!s.cts || !s.dsr) {
+    if ((rules.byteWaitsForCts && !s.cts) || (rules.byteWaitsForDsr && !s.dsr)) {
       if (!s.sendStalled) Sim::moveTo(s.now + Sim::kSecond);
       s.sendStalled = true;
       raiseHostError(HostErrorNumber::DeviceTimeout);
@@ -72,19 +88,59 @@ void close() {
   Sim::State& s = Sim::state();
   if (!s.lineOpen) return;
   s.lineOpen = false;
+  s.deviceGone = false;
   s.buffer.clear();
   s.lineEvents.push_back({s.now, "close"});
 }
 
-bool isOpen() { return Sim::state().lineOpen; }
+bool isOpen() { return lineUsable(Sim::state()); }
 
 bool peek(uint8_t& byte) {
   Sim::State& s = Sim::state();
-  if (!s.lineOpen) return false;
+  if (!lineUsable(s)) return false;
   Sim::sync();
   return s.buffer.peek(byte);
 }
 
 int passBatch() { return Sim::state().passBatch; }
+
+void setFlowControl(FlowControl flow) {
+  Sim::State& s = Sim::state();
+  s.flow = flow;
+  if (s.lineOpen) s.device.flow = flow;
+}
+
+bool setSpeed(int bitsPerSecond) {
+  Sim::State& s = Sim::state();
+  if (!lineUsable(s)) return false;
+  s.device.speed = bitsPerSecond;
+  s.lineEvents.push_back({s.now, "speed " + std::to_string(bitsPerSecond)});
+  return true;
+}
+
+bool sendBreak() {
+  Sim::State& s = Sim::state();
+  if (!lineUsable(s) || !s.lineHasBreak) return false;
+  s.lineEvents.push_back({s.now, "break"});
+  return true;
+}
+
+bool waiting() { return Sim::state().lineOpen && Sim::state().deviceGone; }
+
+bool reopenIfBack() {
+  Sim::State& s = Sim::state();
+  if (!waiting() || s.now < s.nextLook) return false;
+  s.nextLook = s.now + Sim::kSecond / 2;
+  if (!s.portPresent[s.device.port]) return false;
+  s.deviceGone = false;
+  s.sendStalled = false;
+  s.buffer.clear();
+  s.lineEvents.push_back({s.now, "reopen " + deviceTextOf(s.device)});
+  return true;
+}
+
+Text deviceName() { return "/dev/ttyUSB" + std::to_string(Sim::state().device.port - 1); }
+
+Text openProblem() { return {}; }
 
 }  // namespace SerialLine

@@ -44,6 +44,12 @@ struct State {
   bool portPresent[3] = {true, true, true};
   bool dsr = true, cts = true;
   bool sendStalled = false;  // a send timed out and no byte has gone since
+  FlowControl flow = FlowControl::Modem;
+  bool lineHasBreak = true;
+  // The open line's device went away; the line waits for it, and looks for
+  // it again at nextLook.
+  bool deviceGone = false;
+  Micros nextLook = 0;
   std::vector<SentByte> sent;
   std::vector<LineEvent> lineEvents;
 

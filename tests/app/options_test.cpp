@@ -23,6 +23,9 @@ struct Run {
   size_t scrollback = 2000;
   std::string capture = {};
   bool zmodemAuto = true;
+  std::string flow = "modem";
+  std::string log = {};
+  bool logTyped = false;
 };
 using Case = CommandLineChecks::Case<Run>;
 
@@ -32,8 +35,11 @@ const std::string kForms =
     "Give telnet://host[:port], host:port or the name of a dialing-directory entry.\n";
 const std::string kWrongPort = "the port must be a number from 1 to 65535\n";
 const std::string kDevices =
-    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, or modem for the built-in modem.\n";
-const std::string kSpeeds = "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n";
+    "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, auto for the USB adapter plugged "
+    "in last, or modem for the built-in modem.\n";
+const std::string kSpeeds =
+    "Give a whole number of bits per second from 50 to 4000000, such as 115200.\n";
+const std::string kFlows = "The flow controls are modem, none, rtscts and xonxoff.\n";
 const std::string kAnsiModes = "The modes are faithful and quiet.\n";
 const std::string kScrollbackHint = "Give a number from 0 (keep none) to 1000000.\n";
 const std::string kConfigHint =
@@ -55,6 +61,8 @@ const Case kCases[] = {
     {{"-l", "/dev/null"}, kRuns, "", "", {"/dev/null"}},
     {{"--line=MODEM"}, kRuns, "", "", {"modem"}},
     {{"--line", "modem", "-l", "/dev/zero"}, kRuns, "", "", {"/dev/zero"}},
+    {{"--line", "auto"}, kRuns, "", "", {"auto"}},
+    {{"-lAUTO"}, kRuns, "", "", {"auto"}},
     {{"-l"}, 2, "", "orvane: --line needs a value (PATH)\n" + kSeeHelp},
     {{"-l", "/dev/orvane-none"},
      2,
@@ -66,13 +74,24 @@ const Case kCases[] = {
     {{"-s", "9600"}, kRuns, "", "", {"", "9600"}},
     {{"-s19200"}, kRuns, "", "", {"", "19200"}},
     {{"--speed=075"}, kRuns, "", "", {"", "75"}},
-    {{"--speed", "1234"}, 2, "", "orvane: --speed 1234: not a speed the line can use\n" + kSpeeds},
+    {{"--speed", "1234"}, kRuns, "", "", {"", "1234"}},
+    {{"-s", "115200"}, kRuns, "", "", {"", "115200"}},
+    {{"-s", "4000000"}, kRuns, "", "", {"", "4000000"}},
+    {{"-s", "4000001"}, 2, "", "orvane: --speed 4000001: not a speed the line can use\n" + kSpeeds},
+    {{"-s", "49"}, 2, "", "orvane: --speed 49: not a speed the line can use\n" + kSpeeds},
     {{"--speed", "-9600"},
      2,
      "",
      "orvane: --speed -9600: not a speed the line can use\n" + kSpeeds},
-    {{"-s", "38400"}, 2, "", "orvane: --speed 38400: not a speed the line can use\n" + kSpeeds},
+    {{"-s", "38400"}, kRuns, "", "", {"", "38400"}},
     {{"-s"}, 2, "", "orvane: --speed needs a value (N)\n" + kSeeHelp},
+    // The flow control.
+    {{"--flow", "none"}, kRuns, "", "", {.flow = "none"}},
+    {{"--flow=RTSCTS"}, kRuns, "", "", {.flow = "rtscts"}},
+    {{"--flow", "none", "--flow", "xonxoff"}, kRuns, "", "", {.flow = "xonxoff"}},
+    {{"--flow", "modem"}, kRuns, "", "", {.flow = "modem"}},
+    {{"--flow", "cts"}, 2, "", "orvane: --flow cts: not a flow control\n" + kFlows},
+    {{"--flow"}, 2, "", "orvane: --flow needs a value (MODE)\n" + kSeeHelp},
     // The configuration file: it need not exist yet, its folder must.
     {{"-C", "other.dat"}, kRuns, "", "", {"", "", "other.dat"}},
     {{"--config=sub/new.dat"}, kRuns, "", "", {"", "", "sub/new.dat"}},
@@ -110,7 +129,7 @@ const Case kCases[] = {
      "orvane: --scrollback -5: not a number of lines\n" + kScrollbackHint},
     {{"--scrollback="}, 2, "", "orvane: --scrollback : not a number of lines\n" + kScrollbackHint},
     // Zmodem that starts by itself, on unless switched off.
-    {{"--zmodem-auto", "off"}, kRuns, "", "", {"", "", "", "", {}, 2000, "", false}},
+    {{"--zmodem-auto", "off"}, kRuns, "", "", {.zmodemAuto = false}},
     {{"--zmodem-auto=OFF", "--zmodem-auto", "On"}, kRuns, "", "", {}},
     {{"--zmodem-auto", "no"},
      2,
@@ -121,6 +140,14 @@ const Case kCases[] = {
      2,
      "",
      "orvane: --capture needs a file name\nGive the file to append the session to.\n"},
+    // The log.
+    {{"--log", "board.log"}, kRuns, "", "", {.log = "board.log"}},
+    {{"--log=b.log", "--log-typed"}, kRuns, "", "", {.log = "b.log", .logTyped = true}},
+    {{"--log="},
+     2,
+     "",
+     "orvane: --log needs a file name\nGive the file to append the session to.\n"},
+    {{"--log-typed=yes"}, 2, "", "orvane: --log-typed takes no value\n" + kSeeHelp},
     // Addresses.
     {{"telnet://127.0.0.1:2323"}, kRuns, "", "", {"", "", "", "127.0.0.1:2323"}},
     {{"TELNET://bbs.example.org/"}, kRuns, "", "", {"", "", "", "bbs.example.org"}},
@@ -218,6 +245,9 @@ TEST_P(CommandLineOptions, ReadAsTheTableSays) {
     EXPECT_EQ(result.run.choices.scrollbackLines, c.chosen.scrollback);
     EXPECT_EQ(result.run.capture.text, c.chosen.capture);
     EXPECT_EQ(result.run.choices.zmodemAuto, c.chosen.zmodemAuto);
+    EXPECT_EQ(flowControlName(result.run.choices.flow), c.chosen.flow);
+    EXPECT_EQ(result.run.log.text, c.chosen.log);
+    EXPECT_EQ(result.run.logTyped, c.chosen.logTyped);
     CommandLineChecks::expectSilent(result);
     return;
   }

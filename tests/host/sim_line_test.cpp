@@ -23,10 +23,17 @@ TEST(DeviceText, AcceptsWhatTheLineSupports) {
 
 TEST(DeviceText, RefusesEverythingElseWithBadFileName) {
   for (const char* bad :
-       {"com3:2400,N,8,1", "com1:2401,N,8,1", "com1:38400,N,8,1", "com1:2400,X,8,1",
-        "com1:2400,E,8,1", "com1:2400,N,9,1", "com1:2400,N,4,1", "com1:2400,N,8,3",
-        "com1:2400,N,8,1,XX5", "com1:2400,N,8,1,RB", "com1", "lpt1:2400,N,8,1"})
+       {"com3:2400,N,8,1", "com1:49,N,8,1", "com1:4000001,N,8,1", "com1:0,N,8,1",
+        "com1:-9600,N,8,1", "com1:96OO,N,8,1", "com1:2400,X,8,1", "com1:2400,E,8,1",
+        "com1:2400,N,9,1", "com1:2400,N,4,1", "com1:2400,N,8,3", "com1:2400,N,8,1,XX5",
+        "com1:2400,N,8,1,RB", "com1", "lpt1:2400,N,8,1"})
     EXPECT_EQ(errorOf([&] { parseDeviceText(bad); }), HostErrorNumber::BadFileName) << bad;
+}
+
+TEST(DeviceText, TakesAnyWholeRateFrom50To4000000) {
+  for (int speed : {50, 75, 2401, 31250, 38400, 115200, 250000, 921600, 4000000})
+    EXPECT_EQ(parseDeviceText("com1:" + std::to_string(speed) + ",N,8,1").speed, speed);
+  EXPECT_EQ(parseDeviceText("com1:0115200,N,8,1").speed, 115200);
 }
 
 class SimLineTest : public ::testing::Test {

@@ -130,7 +130,7 @@ TEST(SerialLine, BytesBothWaysAsTheyAre) {
 TEST(SerialLine, DeviceTextsAndPortNames) {
   Pty pty;
   EXPECT_EQ(errorOf([] { SerialLine::open("com3:2400,N,8,1"); }), HostErrorNumber::BadFileName);
-  EXPECT_EQ(errorOf([] { SerialLine::open("com1:2401,N,8,1"); }), HostErrorNumber::BadFileName);
+  EXPECT_EQ(errorOf([] { SerialLine::open("com1:4000001,N,8,1"); }), HostErrorNumber::BadFileName);
   EXPECT_FALSE(SerialLine::isOpen());
   SerialLine::open("COM1:19200,E,7,1.5");
   EXPECT_TRUE(SerialLine::isOpen());

@@ -112,6 +112,8 @@ const CycleCase kCycles[] = {
      exampleWith<[](TerminalConfig& c) { c.speed = "75"; }>},
     {"speed_4800_stays", R"(1,"4800","com1","N","8","1","C:\DOWNLOAD\","")", "2", 3,
      exampleWith<[](TerminalConfig& c) { c.speed = "4800"; }>},
+    {"speed_115200_stays", R"(1,"115200","com1","N","8","1","C:\DOWNLOAD\","")", "2", 2,
+     exampleWith<[](TerminalConfig& c) { c.speed = "115200"; }>},
     {"port", kExample, "3", 1, exampleWith<[](TerminalConfig& c) { c.port = "com2"; }>},
     {"port_twice_back", kExample, "3", 2, example},
     {"port_in_capitals_stays", R"(1,"2400","COM1","N","8","1","C:\DOWNLOAD\","")", "3", 1,

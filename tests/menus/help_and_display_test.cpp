@@ -20,7 +20,7 @@ class Help : public Scenario {
   }
 };
 
-TEST_F(Help, SixteenRowsOnPage2) {
+TEST_F(Help, SeventeenRowsOnPage2) {
   Sim::stopAt(enter().at());
   run();
   EXPECT_EQ(Video::shownPage(), 2);
@@ -40,14 +40,15 @@ TEST_F(Help, SixteenRowsOnPage2) {
       {9, 9, blanks29 + "F6   =   Invoke/Unload VIXTerm"},
       {10, 9, blanks29 + "F7   =   Quit"},
       {11, 9, blanks29 + "F8   =   Shell to DOS"},
-      {13, 3, "This is a beta version of orvane.. This is Orvane in it's most "},
-      {14, 3, "rudimentary form."},
-      {16, 7, "Press ENTER."},
+      {12, 9, blanks29 + "F3 B =   Send Break"},
+      {14, 3, "This is a beta version of orvane.. This is Orvane in it's most "},
+      {15, 3, "rudimentary form."},
+      {17, 7, "Press ENTER."},
   };
   for (const Row& r : rows)
     EXPECT_TRUE(cellsAre(2, r.row, 1, r.text, attr(r.foreground, 0))) << r.row;
-  EXPECT_EQ(rows[10].text.size(), 63u);
-  for (int row : {1, 12, 15, 17}) EXPECT_EQ(Sim::rowText(2, row), Text(80, ' ')) << row;
+  EXPECT_EQ(rows[11].text.size(), 63u);
+  for (int row : {1, 13, 16, 18}) EXPECT_EQ(Sim::rowText(2, row), Text(80, ' ')) << row;
   EXPECT_EQ(sentSince(kKey), byteText(253));
 }
 
@@ -76,9 +77,9 @@ TEST_F(Help, AnythingButANumberIsRedoneFromStart) {
   Script script = enter().line("x");
   Sim::stopAt(script.at());
   run();
-  EXPECT_TRUE(cellsAre(2, 16, 1, "Press ENTER.x"));
-  EXPECT_TRUE(cellsAre(2, 17, 1, "Redo from start" + std::string(65, ' ')));
-  EXPECT_TRUE(cellsAre(2, 18, 1, "Press ENTER." + std::string(68, ' ')));
+  EXPECT_TRUE(cellsAre(2, 17, 1, "Press ENTER.x"));
+  EXPECT_TRUE(cellsAre(2, 18, 1, "Redo from start" + std::string(65, ' ')));
+  EXPECT_TRUE(cellsAre(2, 19, 1, "Press ENTER." + std::string(68, ' ')));
   EXPECT_EQ(Video::shownPage(), 2);
 }
 

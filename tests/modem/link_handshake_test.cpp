@@ -40,7 +40,7 @@ const LinkKind kSteppedKind = {
     .receive = [](Link&, size_t, Text&) { return Received{}; },
     .send = [](Link&, const char*, size_t) {},
     .flush = flushToSocket,
-    .sendBreak = [](Link&) {},
+    .sendBreak = [](Link&) { return false; },
     .end = [](Link&) { ++handshake.ended; },
 };
 

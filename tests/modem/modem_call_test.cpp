@@ -145,6 +145,28 @@ TEST(ModemCall, EveryByteValuePassesBothWays) {
   }
 }
 
+TEST(ModemCall, ABreakGoesToATelnetCallAsItsBreakAndPlainTcpHasNone) {
+  {
+    ModemTerminal idle;  // no call: no break
+    EXPECT_FALSE(Modem::sendBreak(idle.fd()));
+  }
+  TestBbs telnet;
+  ModemTerminal terminal;
+  ASSERT_TRUE(connect(terminal, telnet));
+  EXPECT_TRUE(Modem::sendBreak(terminal.fd()));
+  EXPECT_TRUE(telnet.waitUntil([&] { return telnet.breaks() == 1; }, 5));
+  terminal.type("after\r");  // the call goes on
+  EXPECT_TRUE(telnet.waitForData("after", 5));
+
+  BbsOptions plain;
+  plain.telnet = false;
+  TestBbs tcp(plain);
+  ModemTerminal tcpTerminal;
+  ASSERT_TRUE(connect(tcpTerminal, tcp, "="));
+  EXPECT_FALSE(Modem::sendBreak(tcpTerminal.fd()));
+  EXPECT_FALSE(Modem::sendBreak(-1));  // not a modem at all
+}
+
 TEST(ModemCall, ServerWithoutBinaryModeSendsCrAsCrNul) {
   BbsOptions options;
   options.binary = false;

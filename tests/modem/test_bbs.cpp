@@ -122,6 +122,9 @@ void TestBbs::onTelnet(void* raw) {
     case TELNET_EV_TTYPE:
       if (event->ttype.cmd == TELNET_TTYPE_IS) terminalType_ = event->ttype.name;
       break;
+    case TELNET_EV_IAC:
+      if (event->iac.cmd == TELNET_BREAK) ++breaks_;
+      break;
     case TELNET_EV_SUBNEGOTIATION:
       if (event->sub.telopt == TELNET_TELOPT_NAWS && event->sub.size == 4) {
         const auto* b = reinterpret_cast<const unsigned char*>(event->sub.buffer);
@@ -260,6 +263,11 @@ int TestBbs::windowColumns() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return columns_;
 }
+int TestBbs::breaks() {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  return breaks_;
+}
+
 int TestBbs::windowRows() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   return rows_;

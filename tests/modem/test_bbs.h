@@ -46,6 +46,7 @@ class TestBbs {
   std::string terminalType();
   int windowColumns();
   int windowRows();
+  int breaks();  // telnet BREAK commands received
   bool connected();
   bool callerClosed();
   long long bytesSent();  // raw bytes written to the caller
@@ -72,6 +73,7 @@ class TestBbs {
   std::string terminalType_;
   int columns_ = 0;
   int rows_ = 0;
+  int breaks_ = 0;
   bool connected_ = false;
   bool callerClosed_ = false;
   long long bytesSent_ = 0;

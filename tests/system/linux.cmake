@@ -12,3 +12,6 @@ orvane_system_tests(test_linux_host.py NAME linux_system.{class}.{method}
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:linux_host_probe>" ${linux_system_environment})
 orvane_system_tests(test_history_orvane.py NAME linux_system.{class}.{method}
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>" ${linux_system_environment})
+orvane_system_tests(test_serial_lines.py NAME serial_lines.{class}.{method}
+  ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>"
+  "ORVANE_LINE_SHIM=$<TARGET_FILE:orvane_line_shim>" ${linux_system_environment})

@@ -514,7 +514,7 @@ class CommandLines(unittest.TestCase):
             (["2", "2400", "d", "sz", "a.bin"], "com1"),     # not the open port
             (["3", "2400", "d", "sz", "a.bin"], "com1"),
             (["com1", "2400", "d", "sz", "a.bin"], "com1"),
-            (["1", "2401", "d", "sz", "a.bin"], "com1"),     # no such speed
+            (["1", "4000001", "d", "sz", "a.bin"], "com1"),  # no such speed
             (["1", "fast", "d", "sz", "a.bin"], "com1"),
             (["1", "2400", "x", "sz", "a.bin"], "com1"),
             (["1", "2400", "d", "sq", "a.bin"], "com1"),

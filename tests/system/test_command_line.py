@@ -34,7 +34,9 @@ class WithoutTerminal(unittest.TestCase):
             (["--help"], 0, "Usage: orvane [options] [ADDRESS]\n", ""),
             (["-V"], 0, "Orvane 0.95 Beta\nBuilt with ncursesw ", ""),
             (["--speed", "7"], 2, "", "orvane: --speed 7: not a speed the line can use\n"
-             "The speeds are 75 110 150 300 600 1200 1800 2400 4800 9600 19200.\n"),
+             "Give a whole number of bits per second from 50 to 4000000, such as 115200.\n"),
+            (["--flow", "cts"], 2, "", "orvane: --flow cts: not a flow control\n"
+             "The flow controls are modem, none, rtscts and xonxoff.\n"),
             (["--frobnicate"], 2, "",
              "orvane: unknown option --frobnicate\norvane --help lists the options.\n"),
             (["telnet://127.0.0.1:23"], 1, "",
