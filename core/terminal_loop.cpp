@@ -99,8 +99,7 @@ void drawStatusLineAround() {
 
 // The next byte goes in the same pass when it only draws (no reply, sound or
 // tune) and the console cursor stands where it may be put back.
-bool nextByteJoins() {
-  uint8_t next;
+bool nextByteJoins(uint8_t& next) {
   return SerialLine::isOpen() && SerialLine::peek(next) && DisplayEmulator::drawsOnly(next) &&
          Console::cursorRow() <= 23;
 }
@@ -117,17 +116,23 @@ bool receive() {
   int last = takeByte();
   if (last < 0) return false;
   const int batch = SerialLine::passBatch();
-  if (batch <= 1 || !nextByteJoins() || Console::keyWaiting()) return true;
+  uint8_t next;
+  if (batch <= 1 || !nextByteJoins(next) || Console::keyWaiting()) return true;
   int taken = 1;
+  // Whether the status line's rows are known to stand as its last drawing
+  // left them: not after the first byte, which may have changed them.
+  bool standing = false;
   do {
     // Between two bytes a pass of their own draws the status line again,
     // which changes nothing while its rows stand as it left them (the
     // clock's reading is the pass's).
-    if (!statusLineStands()) drawStatusLineAround();
+    if (!standing && !statusLineStands()) drawStatusLineAround();
+    const int endRow = statusLineEndRow();
+    standing = endRow > 0 && DisplayEmulator::keepsRowsAbove(next, static_cast<int16_t>(endRow));
     const int byte = takeByte();
     if (byte < 0) break;
     last = byte;
-  } while (++taken < batch && nextByteJoins());
+  } while (++taken < batch && nextByteJoins(next));
   // A pass that drew only a carriage return or a backspace ends in the
   // status line's colours.
   if (last == 13 || last == 8) kProc.setColours(14, 1);
