@@ -271,6 +271,8 @@ int64_t untilRefreshDue(int64_t now, bool quiet) {
   return due > now ? due - now : 0;
 }
 
+void noteReceived() { receivedPending = true; }
+
 void showReceived(int64_t now) {
   receivedPending = true;
   if (untilReceivedDue(now) == 0) draw();

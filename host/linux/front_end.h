@@ -36,6 +36,9 @@ int64_t untilRefreshDue(int64_t now, bool quiet);
 // otherwise once that frame is over, so a line that keeps handing bytes over
 // is drawn once a frame and not once for every batch it brings.
 void showReceived(int64_t now);
+// The same, left to the next drawing that is due (untilRefreshDue counts
+// the frame's end).
+void noteReceived();
 // Received bytes put off wait for the end of their frame, which comes in
 // untilReceivedDue(now) microseconds (0 when it has come).
 bool receivedWaiting();

@@ -80,9 +80,15 @@ std::optional<KeyEvent> poll() {
     }
   }
   const int64_t now = PassTime::micros();
-  if (key) lastActivity = now;
-  if (tookBytes) FrontEnd::showReceived(now);
-  FrontEnd::refreshIfDue(now, false);
+  if (key) {
+    // The key goes to the line first: the screen is drawn by the next poll,
+    // a moment later.
+    lastActivity = now;
+    if (tookBytes) FrontEnd::noteReceived();
+  } else {
+    if (tookBytes) FrontEnd::showReceived(now);
+    FrontEnd::refreshIfDue(now, false);
+  }
   PassTime::release();
   return key;
 }
