@@ -5,13 +5,17 @@
 # rival, ratio, floor, held?, goal and met?. ORVANE_TARGETS_ARGS passes
 # options to the script (--idle 10 for a shorter try).
 #   cmake --build build --target bench_targets
+# The least an idle program that updates a clock ten times a second costs.
+add_executable(bench_idle_floor ${CMAKE_CURRENT_LIST_DIR}/idle_floor.c)
 set(ORVANE_TARGETS_ARGS "" CACHE STRING "Options for bench/targets.py (--idle, --runs, --mb, --samples)")
 separate_arguments(orvane_targets_args UNIX_COMMAND "${ORVANE_TARGETS_ARGS}")
 add_custom_target(bench_targets
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/targets.py
           $<TARGET_FILE:orvane> $<TARGET_FILE:orvane-ansi>
           $<TARGET_FILE:bench_floor_race> $<TARGET_FILE:bench_floor_screen>
-          $<TARGET_FILE:bench_emulator> ${CMAKE_SOURCE_DIR}/../shared/ansi-art
+          $<TARGET_FILE:bench_emulator> $<TARGET_FILE:bench_idle_floor>
+          ${CMAKE_SOURCE_DIR}/../shared/ansi-art
           ${orvane_targets_args}
   DEPENDS orvane orvane-ansi bench_floor_race bench_floor_screen bench_emulator
+          bench_idle_floor
   USES_TERMINAL)

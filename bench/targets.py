@@ -4,7 +4,9 @@
              emulator behind it (the floor race), against picocom and cat
   tmux       the same 16 MB with each program in tmux 80 x 25, against cat
              into tmux
-  idle       CPU use over the same quiet seconds in tmux, against minicom
+  idle       CPU use over the same quiet seconds in tmux, against minicom, and
+             beside bench_idle_floor: the least a program that updates a
+             clock ten times a second costs on the machine
   emulator   the display emulator's bytes a second on the art, against
              libvterm's screen layer (bench_emulator)
   echo       one byte from a quiet line to the screen, median and max, on a
@@ -18,7 +20,7 @@ picocom are needed for their rows (apt-get install minicom picocom); a row
 whose rival is missing says so.
 
 Usage: targets.py ORVANE ORVANE_ANSI BENCH_FLOOR_RACE BENCH_FLOOR_SCREEN BENCH_EMULATOR
-         [ART_FOLDER] [--idle SECONDS] [--runs N] [--mb MB] [--samples N]
+         BENCH_IDLE_FLOOR [ART_FOLDER] [--idle SECONDS] [--runs N] [--mb MB] [--samples N]
 --idle sets the quiet seconds (60), --runs the streams' runs whose median
 counts (3), --mb the stream's size (16), --samples the quiet-line bytes
 (100). Exits 1 when a floor does not hold or a run failed."""
@@ -76,6 +78,9 @@ def in_tmux(args, data, expected):
 def idle(args):
     makers = [m for m in sbs.contestants([("Orvane", os.path.abspath(args.orvane))])
               if m[0] in ("Orvane", "minicom")]
+    floor_program = os.path.abspath(args.idle_floor)
+    makers.append(("10 Hz floor",
+                   lambda: sbs.Terminal("10 Hz floor", [floor_program, "{device}"]), False))
     found = sbs.idle_cpu(makers, args.idle)
     return {label: use for label, (use, _) in found.items()}, found.get("Orvane", (0, False))[1]
 
@@ -120,6 +125,7 @@ def main():
     parser.add_argument("race")
     parser.add_argument("screen")
     parser.add_argument("emulator")
+    parser.add_argument("idle_floor")
     parser.add_argument("art", nargs="?",
                         default=os.path.join(HERE, "..", "..", "shared", "ansi-art"))
     parser.add_argument("--idle", type=float, default=60.0, metavar="SECONDS")
@@ -211,6 +217,9 @@ def main():
         print("Quiet-line bytes shown: Orvane %d of %d%s." % (
             echo_o["count"], echo_o["samples"],
             ", picocom %d of %d" % (echo_p["count"], echo_p["samples"]) if echo_p else ""))
+    if idle_use.get("10 Hz floor") is not None:
+        print("An idle program that only updates a clock ten times a second "
+              "(bench_idle_floor), over the same seconds: %.3f %%." % idle_use["10 Hz floor"])
     if rates.get("BM_EmulatorPutString") and vterm_rate:
         print("Emulator through putString (a text of one byte each, as the terminal loop "
               "hands them): %.0f MB/s, %.2f x libvterm." % (
