@@ -11,7 +11,8 @@
              libvterm's screen layer (bench_emulator)
   echo       one byte from a quiet line to the screen, median and max, on a
              direct pty, against picocom
-  keys       a key from Orvane's terminal to its line, median, direct pty
+  keys       a key from the terminal to the line, median, direct pty, beside
+             picocom
 
 It prints one table: measure, Orvane, rival, ratio, floor and whether it
 held, goal and whether it was met. The final screens of the streams are
@@ -27,11 +28,13 @@ counts (3), --mb the stream's size (16), --samples the quiet-line bytes
 import argparse
 import os
 import re
+import select
 import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -97,6 +100,34 @@ def emulator_rates(bench):
     return {name: float(rate) * 1e6 for name, rate in zip(names, found.groups())}
 
 
+def picocom_key_latency():
+    """picocom beside Orvane's key-to-line figure: the same keys, written to
+    its terminal on a direct pty, timed until they are on its line."""
+    t = sbs.DirectPty(["picocom", "-q", "-b", "115200", "{device}"], {})
+    delays = []
+    try:
+        if not t.opened_by_itself():
+            return None
+        for i in range(200):
+            key = bytes([ord("a") + i % 26])
+            t.screen_output(0.01)
+            start = time.perf_counter()
+            os.write(t.terminal, key)
+            while True:
+                ready, _, _ = select.select([t.line], [], [], 1)
+                if not ready:
+                    break
+                try:
+                    if key in os.read(t.line, 4096):
+                        delays.append((time.perf_counter() - start) * 1000)
+                        break
+                except OSError:
+                    break
+    finally:
+        t.close()
+    return statistics.median(delays) if delays else None
+
+
 def cell(value, unit):
     if value is None:
         return "-"
@@ -159,6 +190,7 @@ def main():
     if shutil.which("picocom"):
         echo["picocom"] = sbs.quiet_byte_latency("picocom", None, args.samples)
     keys = sbs.key_latency(os.path.abspath(args.orvane))
+    picocom_keys = picocom_key_latency() if shutil.which("picocom") else None
     load_after = os.getloadavg()[0]
 
     def ratio(mine, theirs):
@@ -200,8 +232,10 @@ def main():
                      "picocom " + cell(p, "ms"),
                      "%+.3f ms" % (o - p) if o is not None and p is not None else "-",
                      "<= picocom + 2 ms", verdict(o, bound), "same", verdict(o, bound)])
-    rows.append(["key to line, median", cell(keys, "ms"), "-", "-", "<= 0.200 ms",
-                 verdict(keys, 0.2), "the floor", verdict(keys, 0.2)])
+    r = ratio(keys, picocom_keys)
+    rows.append(["key to line, median", cell(keys, "ms"), "picocom " + cell(picocom_keys, "ms"),
+                 "%.2f x" % r if r else "-", "<= 0.200 ms", verdict(keys, 0.2), "the floor",
+                 verdict(keys, 0.2)])
 
     print("Orvane's performance targets, one run (load average %.1f before, %.1f after); "
           "streams: medians of %d runs of %s of ANSI art, the line a pty written as fast as it "
