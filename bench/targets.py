@@ -8,7 +8,8 @@
              beside bench_idle_floor: the least a program that updates a
              clock ten times a second costs on the machine
   emulator   the display emulator's bytes a second on the art, against
-             libvterm's screen layer (bench_emulator)
+             libvterm's screen layer (bench_emulator; the run of the median
+             ratio)
   echo       one byte from a quiet line to the screen, median and max, on a
              direct pty, against picocom
   keys       a key from the terminal to the line, median, direct pty, beside
@@ -22,8 +23,8 @@ whose rival is missing says so.
 
 Usage: targets.py ORVANE ORVANE_ANSI BENCH_FLOOR_RACE BENCH_FLOOR_SCREEN BENCH_EMULATOR
          BENCH_IDLE_FLOOR [ART_FOLDER] [--idle SECONDS] [--runs N] [--mb MB] [--samples N]
---idle sets the quiet seconds (60), --runs the streams' runs whose median
-counts (3), --mb the stream's size (16), --samples the quiet-line bytes
+--idle sets the quiet seconds (60), --runs the runs of the streams and of
+bench_emulator whose median counts (3), --mb the stream's size (16), --samples the quiet-line bytes
 (100). Exits 1 when a floor does not hold or a run failed."""
 import argparse
 import os
@@ -88,16 +89,22 @@ def idle(args):
     return {label: use for label, (use, _) in found.items()}, found.get("Orvane", (0, False))[1]
 
 
-def emulator_rates(bench):
-    """bench_emulator's summary line: bytes a second by benchmark."""
-    out = subprocess.run([bench, "--benchmark_min_time=1"], capture_output=True,
-                         text=True).stdout
-    found = re.search(r"summary: putChar ([\d.]+) MB/s, putString ([\d.]+) MB/s, "
-                      r"libvterm ([\d.]+) MB/s", out)
+def emulator_rates(bench, runs):
+    """bench_emulator's summary lines, bytes a second by benchmark: the run
+    whose ratio of putChar to libvterm is the median of `runs`."""
+    found = []
+    for _ in range(max(1, runs)):
+        out = subprocess.run([bench, "--benchmark_min_time=1"], capture_output=True,
+                             text=True).stdout
+        line = re.search(r"summary: putChar ([\d.]+) MB/s, putString ([\d.]+) MB/s, "
+                         r"libvterm ([\d.]+) MB/s", out)
+        if line:
+            found.append([float(rate) * 1e6 for rate in line.groups()])
     if not found:
         return {}
+    found.sort(key=lambda rates: rates[0] / rates[2])
     names = ("BM_EmulatorPutChar", "BM_EmulatorPutString", "BM_LibvtermScreen")
-    return {name: float(rate) * 1e6 for name, rate in zip(names, found.groups())}
+    return dict(zip(names, found[len(found) // 2]))
 
 
 def picocom_key_latency():
@@ -185,7 +192,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
     tmux, tmux_exact = in_tmux(args, data, expected)
     idle_use, ticking = idle(args)
-    rates = emulator_rates(args.emulator)
+    rates = emulator_rates(args.emulator, args.runs)
     echo = {"Orvane": sbs.quiet_byte_latency("Orvane", os.path.abspath(args.orvane), args.samples)}
     if shutil.which("picocom"):
         echo["picocom"] = sbs.quiet_byte_latency("picocom", None, args.samples)
