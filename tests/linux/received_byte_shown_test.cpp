@@ -1,8 +1,9 @@
 // A byte from the line on the user's terminal: the screen is ncurses on a
 // pty that the test holds as the user's terminal, the line a second pty.
-// The pass that takes a byte shows it before its key poll sleeps, whether
+// The pass that takes a byte shows it before its key poll returns, whether
 // the terminal is quiet (only its clock paced) or busy with keys, and
-// however recently the screen was drawn.
+// however recently the screen was drawn: before the poll sleeps, or, less
+// than a frame after received bytes were last shown, at that frame's end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
