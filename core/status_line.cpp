@@ -16,7 +16,7 @@
 
 namespace {
 constexpr Procedure kProc{"drawStatusLine"};
-constexpr size_t kRowBytes = 80 * 2;  // a whole number of words
+constexpr size_t kRowBytes = 80 * 2;
 
 // What the last complete drawing printed, the console it printed on, and the
 // rows it left behind. While all of that is unchanged, printing again would
@@ -36,16 +36,9 @@ const uint8_t* rowsFromTop(int page) { return Video::memory() + page * Video::pa
 
 bool sameFloat(float a, float b) { return a == b && std::signbit(a) == std::signbit(b); }
 
-// The rows as the drawing left them; compared in words, asked every pass.
+// The rows as the drawing left them.
 bool sameCells(const uint8_t* rows, const std::vector<uint8_t>& kept) {
-  const size_t words = kept.size() / sizeof(uint64_t);
-  for (size_t i = 0; i < words; ++i) {
-    uint64_t a, b;
-    std::memcpy(&a, rows + i * sizeof a, sizeof a);
-    std::memcpy(&b, kept.data() + i * sizeof b, sizeof b);
-    if (a != b) return false;
-  }
-  return true;
+  return std::memcmp(rows, kept.data(), kept.size()) == 0;
 }
 
 bool rowsStand() {
@@ -81,6 +74,8 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
 }  // namespace
 
 bool statusLineStands() { return last.reusable && rowsStand(); }
+
+int statusLineEndRow() { return last.reusable ? last.endRow : 0; }
 
 const Text& echoLabel(bool echoOn) {
   static const Text on = " Echo ON  ";

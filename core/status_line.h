@@ -19,3 +19,8 @@ void drawStatusLine(const Text& echoLabel);
 // page and text area it printed in: drawing it again with the same texts
 // would store nothing new.
 bool statusLineStands();
+// The row below the rows the last drawing printed on, where a drawing again
+// with the same texts would store nothing new while those rows stand; 0 when
+// any drawing again may change more (it failed, or reached the text area's
+// bottom row).
+int statusLineEndRow();

@@ -155,20 +155,22 @@ void drawStatusLineAround() {
   kProc.moveCursor(session.terminalRow, session.terminalColumn);
 }
 
-// Whether taking the next byte draws only (no reply, sound or tune). A
-// byte the Zmodem detector holds draws nothing; one that lets held bytes go
-// draws the first of them, a pad, and the rest wait in their turn.
-bool nextTakeDrawsOnly() {
-  if (!session.toDraw.empty())
-    return DisplayEmulator::drawsOnly(static_cast<uint8_t>(session.toDraw[0]));
-  uint8_t next;
+// Whether taking the next byte draws only (no reply, sound or tune), and
+// that byte. A byte the Zmodem detector holds draws nothing; one that lets
+// held bytes go draws the first of them, a pad, and the rest wait in their
+// turn.
+bool nextTakeDrawsOnly(uint8_t& next) {
+  if (!session.toDraw.empty()) {
+    next = static_cast<uint8_t>(session.toDraw[0]);
+    return DisplayEmulator::drawsOnly(next);
+  }
   return SerialLine::peek(next) && DisplayEmulator::drawsOnly(next);
 }
 
 // The next byte goes in the same pass when it only draws and the console
 // cursor stands where it may be put back.
-bool nextByteJoins() {
-  return SerialLine::isOpen() && nextTakeDrawsOnly() && Console::cursorRow() <= 23;
+bool nextByteJoins(uint8_t& next) {
+  return SerialLine::isOpen() && nextTakeDrawsOnly(next) && Console::cursorRow() <= 23;
 }
 
 // A line waiting for its device opens it again as soon as it is back, and
@@ -196,18 +198,27 @@ int receive() {
   int last = takeByte();
   if (last == kNone || last == kStarted) return last;
   const int batch = SerialLine::passBatch();
-  if (batch <= 1 || !nextByteJoins() || Console::keyWaiting()) return last;
+  uint8_t next;
+  if (batch <= 1 || !nextByteJoins(next) || Console::keyWaiting()) return last;
   int taken = 1;
+  // Whether the status line's rows are known to stand as its last drawing
+  // left them: not after the first byte, which may have changed them.
+  bool standing = false;
   do {
     // Between two bytes a pass of their own draws the status line again,
     // which changes nothing while its rows stand as it left them (the
     // clock's reading is the pass's).
-    if (!statusLineStands()) drawStatusLineAround();
+    if (!standing && !statusLineStands()) drawStatusLineAround();
+    // `next` is the byte drawn unless the Zmodem detector holds bytes or
+    // lets held ones go, which may be other bytes.
+    const int endRow = statusLineEndRow();
+    standing = endRow > 0 && session.toDraw.empty() && !session.zmodemStart.holding() &&
+               DisplayEmulator::keepsRowsAbove(next, static_cast<int16_t>(endRow));
     const int byte = takeByte();
     if (byte == kNone) break;
     last = byte;
     if (byte == kStarted) return last;
-  } while (++taken < batch && nextByteJoins());
+  } while (++taken < batch && nextByteJoins(next));
   // A pass that drew no ordinary byte last (a carriage return, a
   // backspace, or one the detector holds) ends in the status line's colours.
   if (last == 13 || last == 8 || last == kHeld) kProc.setColours(14, 1);

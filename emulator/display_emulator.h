@@ -111,6 +111,13 @@ void reportCursor();
 // ESC, ESC [ and the parameters and finals of the cursor, erase and colour
 // sequences; the terminal loop draws such bytes many to a pass.
 bool drawsOnly(uint8_t byte);
+// The byte, put next, changes no cell above `row` (counted from 1) and
+// scrolls nothing: it moves the cursor, sets the attribute, goes on with a
+// sequence, or stores cells on the cursor's row (or the next, where the row
+// is full) with the cursor at `row` or below. False for any byte it cannot
+// tell that of. The terminal loop leaves its status line, above the row, as
+// it stands while such bytes are drawn.
+bool keepsRowsAbove(uint8_t byte, int16_t row);
 
 // Where the interpreter stands between two bytes. Faithful mode meets the
 // first five only (Escape, then a control sequence, which M may turn into a

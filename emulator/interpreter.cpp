@@ -154,6 +154,32 @@ bool drawsOnly(uint8_t byte) {
   }
 }
 
+bool keepsRowsAbove(uint8_t byte, int16_t row) {
+  using detail::theScreen;
+  const Screen& s = theScreen;
+  // A character stored at the cursor, and the move to the next row after a
+  // full one, stay on the cursor's rows unless the window scrolls.
+  const bool storesBelow =
+      s.cursorRow >= row && (s.cursorRow < s.winBottom || s.cursorCol < s.winRight);
+  switch (detail::parser.state) {
+    case ParserState::Ground:
+      if (byte > detail::kEscape) return storesBelow;
+      if (byte == detail::kLineFeed) return s.cursorRow < s.winBottom;
+      return byte == detail::kBackspace || byte == detail::kTab ||
+             byte == detail::kCarriageReturn || byte == detail::kEscape;
+    case ParserState::Escape:
+      return byte == '[';
+    case ParserState::ControlSequence:
+      // A digit beyond what a parameter holds is shown as text.
+      if (byte >= '0' && byte <= '9') return storesBelow;
+      if (byte == 'K') return s.cursorRow >= row;
+      return byte == ';' || byte == 'm' || byte == 'H' || byte == 'f' ||
+             (byte >= 'A' && byte <= 'D') || byte == 's' || byte == 'u';
+    default:
+      return false;
+  }
+}
+
 size_t controlStringLength() { return detail::parser.stringLength; }
 
 }  // namespace DisplayEmulator

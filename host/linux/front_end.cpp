@@ -11,6 +11,8 @@
 // curses' border() macro would hide the console's border().
 #undef border
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -41,6 +43,10 @@ int drawnBorder = -1;
 bool tooSmall = false;
 int64_t lastRefresh = 0;
 int64_t quietDue = 0;  // the first moment of the next tenth of a second
+// The last drawing of bytes from the line, and whether the page holds more
+// that wait for the end of its frame.
+int64_t receivedShown = INT64_MIN / 2;
+bool receivedPending = false;
 constexpr int64_t kTenth = 100000;
 // Past the tenth's first moment, so that the clock read then is in it.
 constexpr int64_t kPastTheTenth = 200;
@@ -113,6 +119,10 @@ void showTooSmall() {
 
 void draw() {
   lastRefresh = monotonicMicros();
+  if (receivedPending) {
+    receivedPending = false;
+    receivedShown = lastRefresh;
+  }
   quietDue = lastRefresh + (kTenth - PassTime::dayAt(lastRefresh) % kTenth) + kPastTheTenth;
   if (!screen || handedOver) return;
   const int columns = screenColumns(), rows = screenRows();
@@ -256,7 +266,28 @@ void refreshIfDue(int64_t now, bool quiet) {
 }
 
 int64_t untilRefreshDue(int64_t now, bool quiet) {
-  const int64_t due = quiet ? quietDue : lastRefresh + kRefreshInterval;
+  int64_t due = quiet ? quietDue : lastRefresh + kRefreshInterval;
+  if (receivedPending) due = std::min(due, receivedShown + kRefreshInterval);
+  return due > now ? due - now : 0;
+}
+
+void noteReceived() { receivedPending = true; }
+
+void showReceived(int64_t now) {
+  receivedPending = true;
+  if (untilReceivedDue(now) == 0) draw();
+}
+
+bool receivedWaiting() { return receivedPending; }
+
+void showReceivedNow() {
+  const int64_t clockDue = quietDue;
+  draw();
+  quietDue = std::min(quietDue, clockDue);
+}
+
+int64_t untilReceivedDue(int64_t now) {
+  const int64_t due = receivedShown + kRefreshInterval;
   return due > now ? due - now : 0;
 }
 

@@ -27,8 +27,25 @@ void refreshIfDue();
 // tenth of a second of the time of day has begun since the last one, so the
 // seconds shown advance ten times a second.
 void refreshIfDue(int64_t now, bool quiet);
-// Microseconds from `now` until that drawing is due (0 when it is).
+// Microseconds from `now` until that drawing, or one that showReceived put
+// off, is due (0 when it is).
 int64_t untilRefreshDue(int64_t now, bool quiet);
+// The page holds bytes from the line that the terminal does not show yet.
+// They are drawn now when the last drawing of received bytes is at least a
+// frame (kRefreshInterval) old, so a byte on a quiet line shows at once;
+// otherwise once that frame is over, so a line that keeps handing bytes over
+// is drawn once a frame and not once for every batch it brings.
+void showReceived(int64_t now);
+// The same, left to the next drawing that is due (untilRefreshDue counts
+// the frame's end).
+void noteReceived();
+// Received bytes put off wait for the end of their frame, which comes in
+// untilReceivedDue(now) microseconds (0 when it has come).
+bool receivedWaiting();
+int64_t untilReceivedDue(int64_t now);
+// Draws them now, between two passes: the page's clock is the one the last
+// pass drew, so the clock's drawing stays due when it already was.
+void showReceivedNow();
 // Draws what changed now.
 void refresh();
 

@@ -1,10 +1,11 @@
 // The keyboard: keys decoded from the terminal's bytes. Polling also keeps
 // the screen up to date, and an idle poll (no key waiting, and the pass took
 // no byte from the line or none is left) shows what the line brought at
-// once, then sleeps until the next drawing of the screen (the clock's) is
-// due, so a program that polls in a loop costs almost nothing, while a key,
-// a byte or a signal ends that sleep at once. A poll ends a pass of the
-// terminal loop: it lets the pass's clock reading go.
+// once (or, less than a frame after the last bytes it showed, at the end of
+// that frame), then sleeps until the next drawing of the screen (the
+// clock's) is due, so a program that polls in a loop costs almost nothing,
+// while a key, a byte or a signal ends that sleep at once. A poll ends a
+// pass of the terminal loop: it lets the pass's clock reading go.
 #include "host/keyboard.h"
 
 #include "host/linux/front_end.h"
@@ -37,12 +38,11 @@ namespace Keyboard {
 std::optional<KeyEvent> poll() {
   checkEnd();
   KeyDecoder& keys = TerminalInput::decoder();
-  // A pass that took a byte from the line and finds more waiting is busy
-  // with them; with none waiting, what it drew is shown now, however the
-  // clock is paced, so a remote echo of a key never waits for a drawing.
+  // A pass that took bytes from the line and finds more waiting is busy
+  // with them; with none waiting, what it drew is shown at once, or at the
+  // end of the frame when received bytes were drawn less than a frame ago.
   const bool tookBytes = LineDevice::takenSinceAsked();
   const bool busy = tookBytes && LineDevice::bytesWaiting();
-  bool showNow = tookBytes && !busy;
   std::optional<KeyEvent> key;
   if (keys.hasKey()) key = keys.take();
   if (!key && busy) {
@@ -52,15 +52,13 @@ std::optional<KeyEvent> poll() {
     if (keys.hasKey()) key = keys.take();
   } else if (!key) {
     // Idle: the screen as it stands, then a sleep until a key, a byte, a
-    // signal or the next drawing (the clock's) is due. What changes
-    // meanwhile is drawn by the next pass first, and shown by its poll.
+    // signal or the next drawing (the clock's, or the frame's end for
+    // received bytes put off) is due. What changes meanwhile is drawn by the
+    // next pass first, and shown by its poll.
     const int64_t now = PassTime::micros();
     const bool quiet = now - lastActivity > kQuietAfter;
-    if (showNow)
-      FrontEnd::refresh();
-    else
-      FrontEnd::refreshIfDue(now, quiet);
-    showNow = false;
+    if (tookBytes) FrontEnd::showReceived(now);
+    FrontEnd::refreshIfDue(now, quiet);
     int64_t sleep = FrontEnd::untilRefreshDue(now, quiet);
     // A line waiting for its device looks for it on time.
     const int64_t look = LineDevice::untilNextLook();
@@ -68,16 +66,33 @@ std::optional<KeyEvent> poll() {
     TerminalInput::wait(sleep);
     checkEnd();
     key = keys.take();
+    // Received bytes put off are shown once their frame is over, unless a
+    // key or more bytes (which the next pass draws first) come before.
+    while (!key && FrontEnd::receivedWaiting() && !LineDevice::bytesWaiting()) {
+      const int64_t left = FrontEnd::untilReceivedDue(monotonicMicros());
+      if (left == 0) {
+        FrontEnd::showReceivedNow();
+        break;
+      }
+      TerminalInput::wait(left);
+      checkEnd();
+      key = keys.take();
+    }
     if (!key) {
       PassTime::release();
       return key;
     }
   }
-  if (key) lastActivity = PassTime::micros();
-  if (showNow)
-    FrontEnd::refresh();
-  else
-    FrontEnd::refreshIfDue(PassTime::micros(), false);
+  const int64_t now = PassTime::micros();
+  if (key) {
+    // The key goes to the line first: the screen is drawn by the next poll,
+    // a moment later.
+    lastActivity = now;
+    if (tookBytes) FrontEnd::noteReceived();
+  } else {
+    if (tookBytes) FrontEnd::showReceived(now);
+    FrontEnd::refreshIfDue(now, false);
+  }
   PassTime::release();
   return key;
 }

@@ -146,6 +146,21 @@ TEST_F(PassBatch, TheStatusLineIsDrawnAgainBetweenAScrollAndTextOnRow1) {
   expectSame({{0, art(30) + "\x1b[25;1H\n\n\x1b[1;70Hxyz\x1b[1;78Hab", "", 0, 0}}, false);
 }
 
+// Bytes that store a cell on row 1 or scroll the window, each followed by
+// a character over the status line as the stream's last byte: a character
+// in the last cell of the window, a digit too many of a parameter there
+// (shown as text), an erase to the end of row 1, a line feed on the bottom
+// row; and moves one row lower down the screen that scroll nothing.
+TEST_F(PassBatch, BytesThatReachTheStatusLineOrScrollDrawItAgain) {
+  const char* const edges[] = {
+      "\x1b[25;80HQ", "\x1b[25;80H\x1b[3;123456789m", "\x1b[1;5H\x1b[K",    "\x1b[25;1H\n",
+      "\x1b[24;80HQ", "\x1b[24;80H\x1b[3;123456789m", "\x1b[24;1H\n\t\b\r", "\x1b[2;70H\x1b[K"};
+  for (const char* edge : edges) {
+    SCOPED_TRACE(edge);
+    expectSame({{0, art(5) + edge + "\x1b[Hx", "", 0, 0}}, false);
+  }
+}
+
 TEST_F(PassBatch, ReceiveErrorsTakeNoByte) {
   expectSame({{0, art(20), "", 0, 0},
               {0, "", "", HostErrorNumber::CommBufferOverflow, 0},

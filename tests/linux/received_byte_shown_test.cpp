@@ -1,8 +1,9 @@
 // A byte from the line on the user's terminal: the screen is ncurses on a
 // pty that the test holds as the user's terminal, the line a second pty.
-// The pass that takes a byte shows it before its key poll sleeps, whether
+// The pass that takes a byte shows it before its key poll returns, whether
 // the terminal is quiet (only its clock paced) or busy with keys, and
-// however recently the screen was drawn.
+// however recently the screen was drawn: before the poll sleeps, or, less
+// than a frame after received bytes were last shown, at that frame's end.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 
 #include "host/keyboard.h"
 #include "host/linux/front_end.h"
+#include "host/linux/pass_time.h"
 #include "host/linux/terminal_input.h"
 #include "host/serial_line.h"
 #include "runtime/video.h"
@@ -105,5 +107,32 @@ TEST_F(ReceivedByteShown, ThePassThatTakesAByteDrawsItBeforeItsPollSleeps) {
       EXPECT_NE(terminal.taken().find(glyph), std::string::npos) << "byte " << int(byte);
     }
   }
+}
+// Bytes drawn less than a frame after the last received ones wait for the
+// end of that frame: a flood is drawn once a frame, not once a batch.
+TEST_F(ReceivedByteShown, BytesWithinAFrameOfTheLastAreDrawnWhenItEnds) {
+  uint8_t* page = Video::memory() + Video::shownPageStart();
+  // Well past any earlier drawing's frame.
+  page[160] = 0xB0;
+  FrontEnd::showReceived(monotonicMicros() + 10 * FrontEnd::kRefreshInterval);
+  EXPECT_NE(terminal.taken().find("\u2591"), std::string::npos);
+  EXPECT_FALSE(FrontEnd::receivedWaiting());
+
+  const int64_t now = monotonicMicros();
+  page[162] = 0xDB;
+  FrontEnd::showReceived(now);
+  EXPECT_EQ(terminal.taken().find("\u2588"), std::string::npos);
+  EXPECT_TRUE(FrontEnd::receivedWaiting());
+  const int64_t left = FrontEnd::untilReceivedDue(now);
+  EXPECT_GT(left, 0);
+  EXPECT_LE(left, FrontEnd::kRefreshInterval);
+  // The idle sleep ends at the frame's end, even when only the clock paces it.
+  EXPECT_LE(FrontEnd::untilRefreshDue(now, true), left);
+
+  const int64_t end = now + 10 * FrontEnd::kRefreshInterval;
+  EXPECT_EQ(FrontEnd::untilReceivedDue(end), 0);
+  FrontEnd::showReceivedNow();
+  EXPECT_NE(terminal.taken().find("\u2588"), std::string::npos);
+  EXPECT_FALSE(FrontEnd::receivedWaiting());
 }
 }  // namespace
