@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "profiles/profile.h"
 #include "runtime/device_text.h"
 #include "runtime/file_names.h"
 #include "runtime/host_error.h"
@@ -76,6 +77,15 @@ std::optional<Problem> lineCount(const Value& value, size_t& lines) {
     return Problem{value.shown() + ": not a number of lines",
                    "Give a number from 0 (keep none) to 1000000."};
   lines = number;
+  return std::nullopt;
+}
+
+std::optional<Problem> profileName(const Value& value, ProfileId& profile) {
+  const Profile* named = profileNamed(value.text);
+  if (!named)
+    return Problem{value.shown() + ": not a profile",
+                   "The profiles are " + std::string(profileNames()) + "."};
+  profile = named->id;
   return std::nullopt;
 }
 

@@ -21,5 +21,7 @@ std::optional<std::string> unusableSettingsFile(const std::string& name);
 std::optional<Problem> settingsFile(const Value& value, Text& file);
 // A number of lines from 0 to 1000000.
 std::optional<Problem> lineCount(const Value& value, size_t& lines);
+// A profile by its name: dos, bbs or vt, in any letter case.
+std::optional<Problem> profileName(const Value& value, ProfileId& profile);
 // A file to append to, kept as given for the errors of its opening.
 std::optional<Problem> fileToAppend(const Value& value, Value& file);

@@ -1,6 +1,8 @@
 // F5: hang up. The modem's escape between two quiet pauses, "ATH", and the
 // line closed and opened again with comSpec alone, so the reopened line has
-// the 512-byte receive buffer; the terminal's text is wiped.
+// the 512-byte receive buffer; the terminal's text is wiped, and a dialled
+// entry's settings are undone.
+#include "core/call_end.h"
 #include "core/closed_line.h"
 #include "core/core_screens.h"
 #include "core/session.h"
@@ -28,5 +30,6 @@ Screen hangUp() {
   kProc.setColours(0, 0, 4);
   kProc.print(Text(18, ' '), true);
   kProc.clearTextArea();
+  endCall();
   return Screen::TerminalLoop;
 }

@@ -6,6 +6,7 @@
 #include "core/closed_line.h"
 #include "core/config_file.h"
 #include "core/core_screens.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "host/clock.h"
 #include "host/serial_line.h"
@@ -30,7 +31,11 @@ void emptyReceiveBuffer() {
   }
 }
 
+// Sent to every line in the dos profile; in the others only to a line known
+// to have a modem (an address to dial says it has one).
 void sendModemStrings() {
+  if (!session.pendingDial.empty()) session.dialledOnLine = true;
+  if (!sendsModemStrings()) return;
   kProc.pause(1);
   kProc.send(session.config.initString + "\r", true);
   kProc.pause(1);

@@ -75,6 +75,18 @@ struct Session {
   // Orvane draws what is typed (F4 in the profiles whose command keys send
   // nothing).
   bool localEcho = false;
+  // Start-up has set the emulator's window to the profile's page: a switch
+  // of profile moves it from then on.
+  bool hostPageSet = false;
+  // A directory entry or an address was dialled on this run's line: it has
+  // a modem.
+  bool dialledOnLine = false;
+  // The call's end as the terminal watches for it: the text of the line the
+  // host is sending (while it may still be a modem's result), and whether
+  // the carrier has been up since the call's settings came in force.
+  Text resultLine;
+  bool resultLineDone = false;
+  bool carrierSeen = false;
 
   // Dialled (ATDT, the text, CR) by openLine right after the modem strings,
   // the first time the line opens; cleared once sent.

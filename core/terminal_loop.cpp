@@ -2,8 +2,10 @@
 // bytes to the display emulator, at most one key to the line or to a command.
 // A pass takes one byte, and while more wait and no key does, as many more as
 // the line allows whose drawing comes out as it would one byte a pass.
+#include "core/call_end.h"
 #include "core/closed_line.h"
 #include "core/core_screens.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "core/status_line.h"
 #include "emulator/display_emulator.h"
@@ -83,6 +85,7 @@ int takeByte() {
   const auto byte = static_cast<unsigned char>(data[0]);
   if (LineCapture::active()) LineCapture::record(byte);
   relay(byte);
+  watchCallEnd(byte);
   return byte;
 }
 
@@ -92,7 +95,7 @@ void drawStatusLineAround() {
   kProc.selectPages(0, 0);
   kProc.read(session.terminalRow, Console::cursorRow);
   kProc.read(session.terminalColumn, Console::cursorColumn);
-  drawStatusLine(echoLabel(session.echoOn));
+  drawStatusLine(echoLabel(echoShown()));
   kProc.setTextArea(1, 23);
   kProc.moveCursor(session.terminalRow, session.terminalColumn);
 }
@@ -134,18 +137,39 @@ bool receive() {
   return true;
 }
 
+// Orvane's local echo: the typed character drawn as if the host had sent it
+// back, Enter as a new line.
+void echoLocally(const Text& key) {
+  if (key.size() != 1) return;
+  const auto ch = static_cast<unsigned char>(key[0]);
+  if (ch == 13) {
+    relay(13);
+    relay(10);
+  } else if (ch >= 32 || ch == 8 || ch == 9) {
+    relay(ch);
+  }
+}
+
+// A typed key to the line as the profile sends it.
+void typed(const Text& key) {
+  const Text bytes = activeProfile().keyBytes(key, Console::shiftHeld());
+  if (!bytes.empty() && SerialLine::isOpen()) sendKey(bytes);
+  if (session.localEcho && !activeProfile().commandKeysSend && !bytes.empty()) echoLocally(key);
+}
+
 }  // namespace
 
 Screen terminalPass() {
   drawStatusLineAround();
   const bool tookByte = receive();
   if (LineCapture::busy()) keepCaptureUp(tookByte);
+  watchCarrier();
 
   const Text key = kProc.pollKey();
   if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
-  if (SerialLine::isOpen()) sendKey(key);
+  typed(key);
   return command ? command->screen : Screen::TerminalLoop;
 }
 

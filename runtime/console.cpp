@@ -275,21 +275,26 @@ void append(Text& line, const Text& typed, size_t maxLength) {
 
 // How a line is edited: a line of input takes the function keys' soft-key
 // texts and Esc erases it; a field takes only text, and Esc cancels it.
-enum class Editing { Line, Field };
+enum class Editing { Line, Field, FieldMovingOn };
 
 // Printable keys go to the end of the line; Backspace erases the last
 // character, Enter ends it; other extended keys are ignored. Nothing when a
 // field was cancelled.
 std::optional<Text> editLine(const Text& initial = Text(), size_t maxLength = kMaxLine,
-                             Editing editing = Editing::Line) {
+                             Editing editing = Editing::Line, bool* movedOn = nullptr) {
   Text line;
   append(line, initial, maxLength);
   for (;;) {
     KeyEvent key = Keyboard::wait();
     if (key.ch == 13) break;
+    if (editing == Editing::FieldMovingOn &&
+        (key.ch == 9 || (key.ch == 0 && key.scan == ScanCode::Down))) {
+      *movedOn = true;
+      break;
+    }
     if (key.ch == 8) {
       if (!line.empty()) eraseLast(line);
-    } else if (key.ch == 27 && editing == Editing::Field) {
+    } else if (key.ch == 27 && editing != Editing::Line) {
       print("", true);
       return std::nullopt;
     } else if (key.ch == 27) {
@@ -315,12 +320,15 @@ Text readLineText(const Text& prompt) {
   }
 }
 
-std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength,
+                                    bool* movedOn) {
   print(prompt, false);
   showFieldCursor(true);
+  if (movedOn) *movedOn = false;
   try {
     // The editing itself stops the initial text at the length too.
-    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine), Editing::Field);
+    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine),
+                                        movedOn ? Editing::FieldMovingOn : Editing::Field, movedOn);
     showFieldCursor(false);
     return line;
   } catch (...) {

@@ -35,8 +35,10 @@ int16_t readLineNumber(const Text& prompt);
 // A field of free text, handed back as typed (no item parsing): `initial`
 // stands typed already and at most `maxLength` characters are taken (further
 // ones are ignored). Only text is taken: function keys are not. Esc cancels
-// the field: nothing is handed back.
-std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength);
+// the field: nothing is handed back. With `movedOn`, Tab and Down also end
+// the field, with the text as it stands, and set it.
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength,
+                                    bool* movedOn = nullptr);
 
 // The cursor is hidden but while a field is being typed in: where it stands
 // then on the page shown, for the front end to show it; nothing otherwise.

@@ -19,6 +19,9 @@ void close() {}
 bool isOpen() { return false; }
 bool peek(uint8_t&) { return false; }
 int passBatch() { return 1; }
+bool isBuiltInModem() { return false; }
+std::optional<bool> carrier() { return std::nullopt; }
+void tellTerminal(const Text&, int, int) {}
 }  // namespace SerialLine
 
 namespace Speaker {

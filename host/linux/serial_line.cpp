@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -52,9 +53,13 @@ struct Line {
   // waited for until it takes a byte again.
   bool sendStalled = false;
   bool paced = false;  // the built-in modem hands bytes on at the line speed
+  bool builtInModem = false;
   DeviceSpec lineSpec;
 };
 Line line;
+// What the built-in modem's calls tell the far side, and its call's state;
+// kept from one opening of the line to the next.
+const std::shared_ptr<Modem::Status> modemStatus = std::make_shared<Modem::Status>();
 ReceiveBuffer buffer;
 bool taken = false;  // bytes were read since the key poll last asked
 
@@ -152,7 +157,9 @@ int openTty(const std::string& path, Line& l) {
 }
 
 int openModem(const DeviceSpec& lineSpec, bool& paced) {
-  const Modem::Options options = Modem::optionsFromEnvironment(lineSpec.speed);
+  Modem::Options options = Modem::optionsFromEnvironment(lineSpec.speed);
+  options.status = modemStatus;
+  modemStatus->setCallUp(false);
   paced = options.pace;
   const int fd = Modem::open(options);
   if (fd >= 0) {
@@ -247,7 +254,8 @@ void open(const Text& deviceText) {
   l.lineSpec = parseDeviceText(deviceText);
   l.port = l.lineSpec.port;
   const std::string path = LineDevice::devicePath(l.port);
-  l.fd = equalIgnoringCase(path, "modem") ? openModem(l.lineSpec, l.paced) : openTty(path, l);
+  l.builtInModem = equalIgnoringCase(path, "modem");
+  l.fd = l.builtInModem ? openModem(l.lineSpec, l.paced) : openTty(path, l);
   if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);
@@ -314,6 +322,21 @@ bool peek(uint8_t& byte) { return line.open && buffer.peek(byte); }
 
 // A paced line shows each byte as it comes, one a pass.
 int passBatch() { return line.paced ? 1 : kPassBatch; }
+
+bool isBuiltInModem() { return line.open && line.builtInModem; }
+
+std::optional<bool> carrier() {
+  if (!line.open || vanished()) return std::nullopt;
+  if (line.builtInModem) return modemStatus->callUp();
+  if (!line.modemLines) return std::nullopt;
+  const int bits = modemState(line.fd);
+  if (bits < 0) return std::nullopt;
+  return (bits & TIOCM_CD) != 0;
+}
+
+void tellTerminal(const Text& type, int columns, int rows) {
+  modemStatus->tellTerminal(type, columns, rows);
+}
 
 }  // namespace SerialLine
 

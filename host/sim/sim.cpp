@@ -148,6 +148,11 @@ void lineErrorAt(Micros at, int number) {
 void setPortPresent(int port, bool present) { state().portPresent[port] = present; }
 void setDsr(bool on) { state().dsr = on; }
 void setCts(bool on) { state().cts = on; }
+void setBuiltInModem(bool modem) { state().builtInModem = modem; }
+void carrierAt(Micros at, std::optional<bool> up) {
+  actionAt(at, [up] { state().carrier = up; });
+}
+const TerminalTold& terminalTold() { return state().told; }
 const std::vector<SentByte>& sent() { return state().sent; }
 Text sentText() {
   Text t;

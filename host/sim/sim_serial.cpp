@@ -87,4 +87,17 @@ bool peek(uint8_t& byte) {
 
 int passBatch() { return Sim::state().passBatch; }
 
+bool isBuiltInModem() { return Sim::state().lineOpen && Sim::state().builtInModem; }
+
+std::optional<bool> carrier() {
+  Sim::State& s = Sim::state();
+  if (!s.lineOpen) return std::nullopt;
+  Sim::sync();
+  return s.carrier;
+}
+
+void tellTerminal(const Text& type, int columns, int rows) {
+  Sim::state().told = Sim::TerminalTold{type, columns, rows};
+}
+
 }  // namespace SerialLine
