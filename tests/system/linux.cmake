@@ -12,3 +12,5 @@ orvane_system_tests(test_linux_host.py NAME linux_system.{class}.{method}
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:linux_host_probe>" ${linux_system_environment})
 orvane_system_tests(test_history_orvane.py NAME linux_system.{class}.{method}
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>" ${linux_system_environment})
+orvane_system_tests(profiles_orvane_test.py NAME profiles_system.{class}.{method} SKIPPABLE
+  ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
