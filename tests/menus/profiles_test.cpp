@@ -256,3 +256,17 @@ TEST_F(CallProfiles, TheBoxSetsTheSettingsAfterTab) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Profiles, TheHelpScreenTellsF4sLocalEchoAndTheProfile) {
+  start(ProfileId::Vt);
+  Sim::functionKeyAt(kKey, 2);
+  Sim::stopAt(kKey + Sim::kSecond);
+  run();
+  EXPECT_TRUE(cellsAre(2, 7, 30, "F4   =   Local Echo"));
+  EXPECT_TRUE(cellsAre(2, 16, 1, "Profile VT: --profile dos, bbs or vt (ORVANE_PROFILE)"));
+  EXPECT_TRUE(cellsAre(2, 19, 1, "Press ENTER."));
+}
+
+}  // namespace
