@@ -1,5 +1,6 @@
 #include "core/profile_switch.h"
 
+#include <optional>
 #include <string>
 
 #include "core/session.h"
@@ -63,7 +64,12 @@ bool lineHasModem() {
   return SerialLine::isBuiltInModem() || session.choices.modem || session.dialledOnLine;
 }
 
-bool sendsModemStrings() { return !activeProfile().modemStringsOnlyToModem || lineHasModem(); }
+// While a call is up the modem passes what it is sent to the far side, a
+// shell perhaps: the strings wait for a modem in command mode.
+bool sendsModemStrings() {
+  if (!activeProfile().modemStringsOnlyToModem) return true;
+  return lineHasModem() && SerialLine::carrier() != std::optional<bool>(true);
+}
 
 bool echoShown() { return activeProfile().commandKeysSend ? session.echoOn : session.localEcho; }
 

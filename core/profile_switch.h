@@ -16,7 +16,8 @@ void setHostPage();
 // on which a directory entry or an address was dialled.
 bool lineHasModem();
 // The modem strings (the init string and ATE1 at the line's opening, ATE1
-// on leaving the directory) go to this line in this profile.
+// on leaving the directory) go to this line in this profile: always in dos;
+// otherwise to a modem, and not while its call is up.
 bool sendsModemStrings();
 // What the status line's echo label shows: the modem's echo where the
 // command keys send their bytes, else Orvane's local echo.

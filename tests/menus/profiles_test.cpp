@@ -270,3 +270,22 @@ TEST_F(Profiles, TheHelpScreenTellsF4sLocalEchoAndTheProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modem with its call up passes what it is sent to the far side: leaving
+// the directory sends it no ATE1 in vt, as it does in dos.
+TEST_F(Profiles, NoModemStringGoesIntoACallThatIsUp) {
+  for (ProfileId id : {ProfileId::Dos, ProfileId::Vt}) {
+    fresh();
+    start(id);
+    Sim::carrierAt(kLoopStart, true);
+    Script script(kKey);
+    script.functionKey(1).keys("X");
+    Sim::stopAt(script.at());
+    run();
+    EXPECT_EQ(sentSince(kKey).find("ATE1") != Text::npos, id == ProfileId::Dos);
+  }
+}
+
+}  // namespace
