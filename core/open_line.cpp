@@ -3,9 +3,11 @@
 // the terminal's page.
 #include <string_view>
 
+#include "core/call_end.h"
 #include "core/closed_line.h"
 #include "core/config_file.h"
 #include "core/core_screens.h"
+#include "core/dial_settings.h"
 #include "core/profile_switch.h"
 #include "core/session.h"
 #include "host/clock.h"
@@ -49,6 +51,11 @@ void dialPending() {
   if (session.pendingDial.empty()) return;
   const Text number = session.pendingDial;
   session.pendingDial.clear();
+  if (session.pendingDialSettings) {
+    beginCallSettings(*session.pendingDialSettings);
+    startCallWatch();
+    session.pendingDialSettings.reset();
+  }
   kProc.send("ATDT" + number, true);
 }
 

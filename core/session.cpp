@@ -22,6 +22,7 @@ void Session::reset() {
   *this = Session{};
   choices = std::move(kept);
   pendingDial = choices.dial;
+  if (!choices.dial.empty()) pendingDialSettings = choices.dialSettings;
   profile = choices.profile;
   scrollback.setCapacity(choices.scrollbackLines);
 }

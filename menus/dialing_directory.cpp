@@ -150,6 +150,7 @@ std::optional<Screen> dial(const DialEntry& entry) {
   session.dialledOnLine = true;
   if (session.firstStart) {
     session.pendingDial = entry.number;
+    session.pendingDialSettings.reset();
     return Screen::StartUpAfterDirectory;
   }
   kProc.send("ATDT" + entry.number, true);

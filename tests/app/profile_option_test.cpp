@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "host/sim/sim.h"
 
 namespace {
 
@@ -54,6 +55,20 @@ TEST(ProfileOption, TheCommandLineOrTheEnvironmentChooses) {
     EXPECT_EQ(commandLine.run.choices.modem, c.modem) << what;
   }
   environmentValue = nullptr;
+}
+
+// ADDRESS naming a directory entry takes the entry's settings along for its
+// call.
+TEST(ProfileOption, AnEntryNamedAsTheAddressBringsItsSettings) {
+  TempDir dir;
+  dir.write("dial.dir",
+            "\"Router\",\"192.168.1.1:23\",\"\",\"profile=vt\"\r\n\"Plain\",\"host:23\",\"\"\r\n");
+  CommandLine router = readCommandLine({"router"});
+  EXPECT_EQ(router.run.choices.dial, "192.168.1.1:23");
+  EXPECT_EQ(router.run.choices.dialSettings, "profile=vt");
+  CommandLine plain = readCommandLine({"Plain"});
+  EXPECT_EQ(plain.run.choices.dial, "host:23");
+  EXPECT_EQ(plain.run.choices.dialSettings, "");
 }
 
 }  // namespace

@@ -289,3 +289,33 @@ TEST_F(Profiles, NoModemStringGoesIntoACallThatIsUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry named on the command line, and one dialled from the directory of
+// a first start, have their settings for the call the opening dials.
+TEST_F(CallProfiles, AnEntryDialledAsTheLineOpensHasItsProfile) {
+  session.choices.dial = "555-0100";
+  session.choices.dialSettings = "profile=vt";
+  start(ProfileId::Dos, false);
+  Sim::stopAt(kKey);
+  run();
+  EXPECT_NE(Sim::sentText().find("ATDT555-0100\r"), Text::npos) << Sim::sentText();
+  EXPECT_EQ(session.profile, ProfileId::Vt);
+  EXPECT_TRUE(callSettingsInForce());
+  EXPECT_EQ(Sim::terminalTold(), (Sim::TerminalTold{"xterm-16color", 80, 24}));
+
+  fresh();
+  dir().write("dial.dir", "\"Router\",\"555-0101\",\"\",\"profile=bbs\"\r\n");
+  Sim::setBuiltInModem(false);
+  Sim::keysAt(0, " ");
+  Sim::keysAt(Sim::kSecond, "\r");
+  Sim::stopAt(10 * Sim::kSecond);
+  run();
+  EXPECT_NE(Sim::sentText().find("ATE1\r"), Text::npos) << Sim::sentText();
+  EXPECT_NE(Sim::sentText().find("ATDT555-0101\r"), Text::npos) << Sim::sentText();
+  EXPECT_EQ(session.profile, ProfileId::Bbs);
+  EXPECT_NE(row(1).find("|BBS|"), Text::npos) << row(1);
+}
+
+}  // namespace
