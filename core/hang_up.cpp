@@ -5,7 +5,9 @@
 #include "core/call_end.h"
 #include "core/closed_line.h"
 #include "core/core_screens.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
+#include "emulator/display_emulator.h"
 #include "host/clock.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
@@ -30,6 +32,8 @@ Screen hangUp() {
   kProc.setColours(0, 0, 4);
   kProc.print(Text(18, ' '), true);
   kProc.clearTextArea();
+  // The host's page below the status line reaches row 25: all of it goes.
+  if (activeProfile().pageRows < 25) kProc.call(DisplayEmulator::clearWindow);
   endCall();
   return Screen::TerminalLoop;
 }

@@ -319,3 +319,18 @@ TEST_F(CallProfiles, AnEntryDialledAsTheLineOpensHasItsProfile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Profiles, AHangUpWipesTheWholeHostsPage) {
+  start(ProfileId::Vt);
+  Sim::lineBytesAt(kLoopStart, "\x1b[24;1Hlast row");
+  Script script(kKey);
+  script.functionKey(5);
+  Sim::stopAt(script.at() + 5 * Sim::kSecond);
+  run();
+  EXPECT_EQ(row(25), Text(80, ' '));
+  EXPECT_NE(Sim::sentText().find("+++"), Text::npos);
+}
+
+}  // namespace
