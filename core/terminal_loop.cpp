@@ -9,6 +9,7 @@
 #include "core/session.h"
 #include "core/status_line.h"
 #include "emulator/display_emulator.h"
+#include "host/keyboard.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
 #include "runtime/line_capture.h"
@@ -152,7 +153,9 @@ void echoLocally(const Text& key) {
 
 // A typed key to the line as the profile sends it.
 void typed(const Text& key) {
-  const Text bytes = activeProfile().keyBytes(key, Console::shiftHeld());
+  const uint8_t held =
+      Console::modifiersHeld() | (Console::shiftHeld() ? KeyModifier::Shift : uint8_t{0});
+  const Text bytes = activeProfile().keyBytes(key, held);
   if (!bytes.empty() && SerialLine::isOpen()) sendKey(bytes);
   if (session.localEcho && !activeProfile().commandKeysSend && !bytes.empty()) echoLocally(key);
 }

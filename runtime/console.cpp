@@ -38,6 +38,7 @@ struct State {
   std::array<Text, 8> softKeys{};
   Text pendingKeys;  // the rest of a soft key's text
   bool shiftHeld = false;
+  uint8_t modifiersHeld = 0;
   bool fieldCursor = false;
 };
 State s;
@@ -216,6 +217,7 @@ bool keyWaiting() { return !s.pendingKeys.empty() || Keyboard::keyWaiting(); }
 
 Text pollKey() {
   s.shiftHeld = false;
+  s.modifiersHeld = 0;
   if (!s.pendingKeys.empty()) {
     Text key(1, s.pendingKeys.front());
     s.pendingKeys.erase(0, 1);
@@ -224,6 +226,7 @@ Text pollKey() {
   auto key = Keyboard::poll();
   if (!key) return {};
   s.shiftHeld = key->shift;
+  s.modifiersHeld = key->modifiers;
   if (key->ch != 0) return Text(1, static_cast<char>(key->ch));
   if (key->scan >= ScanCode::F1 && key->scan <= ScanCode::F8) {
     const Text& soft = s.softKeys[key->scan - ScanCode::F1];
@@ -243,6 +246,7 @@ void setSoftKey(int key, const Text& text) {
 void hideKeyLine() { s.keyLineHidden = true; }
 
 bool shiftHeld() { return s.shiftHeld; }
+uint8_t modifiersHeld() { return s.modifiersHeld; }
 
 int writtenPage() { return s.written; }
 int foreground() { return s.foreground; }

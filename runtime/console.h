@@ -53,6 +53,9 @@ bool keyWaiting();
 // Shift was held with the key pollKey returned last (the PC's keyboard
 // flags); false after a poll that found no key.
 bool shiftHeld();
+// The Shift, Alt and Ctrl the terminal told with that key (KeyModifier's
+// bits), where the host knows them; 0 after a poll that found no key.
+uint8_t modifiersHeld();
 void setSoftKey(int key, const Text& text);
 void hideKeyLine();
 

@@ -30,6 +30,8 @@ KEYS = [
     ("M-a", b"\0\x1e", b"\0\x1e", b"\x1ba"),
     ("C-Left", b"\0s", b"\0s", b"\x1b[1;5D"),
     ("S-Up", b"\0H", b"\x1b[A", b"\x1b[1;2A"),
+    ("C-M-Up", b"\0\x98", b"\0\x98", b"\x1b[1;7A"),
+    ("M-A", b"\0\x1e", b"\0\x1e", b"\x1bA"),
     ("F2", b"\xfd", b"", b""),
 ]
 
