@@ -29,7 +29,7 @@ Problem wrongPortProblem(const std::string& address) {
 }  // namespace
 
 std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
-                                      Text& dial) {
+                                      Text& dial, Text* settings) {
   if (startsWithNoCase(address, "telnet://")) {
     std::string rest = address.substr(9);
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
@@ -42,6 +42,7 @@ std::optional<Problem> resolveAddress(const std::string& address, const Text& di
     return Problem{address + ": only telnet:// addresses can be dialled", kAddressForms};
   if (auto entry = lookUpDialEntry(directoryFile, cp437(address))) {
     dial = entry->number;
+    if (settings) *settings = entry->settings;
     return std::nullopt;
   }
   if (address.find(':') != std::string::npos && modemDials(address)) {

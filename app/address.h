@@ -12,5 +12,6 @@ inline constexpr const char* kAddressForms =
 //   telnet://host[:port]  host[:port]
 //   NAME                  the number of the directory entry NAME (any letter case)
 //   host:port             itself
+// For a directory entry, `settings` (when given) gets the entry's settings.
 std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
-                                      Text& dial);
+                                      Text& dial, Text* settings = nullptr);

@@ -25,6 +25,7 @@ namespace {
 
 void applyInvocation(const Invocation& run) {
   session.choices = run.choices;
+  session.choices.quietAnsi = run.quietAnsi;
   DisplayEmulator::setQuietMode(run.quietAnsi);
 }
 

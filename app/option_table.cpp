@@ -30,6 +30,14 @@ constexpr Option kOptions[] = {
      "faithful (the default) shows sequences the emulator does not act on as text; quiet drops "
      "them, for today's hosts (shells, editors); also ORVANE_ANSI=MODE",
      "ORVANE_ANSI", sets<ansiMode, &Invocation::quietAnsi>},
+    {"profile", 0, "NAME",
+     "how Orvane meets the host: dos (the default) the DOS program exactly; bbs for BBS "
+     "software of today (ANSI-BBS keys, iCE colours); vt for Unix hosts and serial consoles "
+     "(xterm's keys, the VT sequences, UTF-8); also ORVANE_PROFILE=NAME",
+     "ORVANE_PROFILE", sets<profileName, &Invocation::choices, &RunChoices::profile>},
+    {"modem", 0, nullptr,
+     "the serial device has a modem: in the bbs and vt profiles the modem strings go to it",
+     nullptr, sets<flag, &Invocation::choices, &RunChoices::modem>},
     {"scrollback", 0, "N",
      "keep the last N lines that scrolled off the screen (default 2000, 0 keeps none; "
      "Alt+/ or Shift+PgUp shows them)",

@@ -66,7 +66,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments) {
          kAddressForms});
   if (!operands.empty()) {
     const Text directory = dialDirectoryPathBeside(result.run.choices.configFile);
-    if (auto problem = resolveAddress(operands[0], directory, result.run.choices.dial))
+    if (auto problem = resolveAddress(operands[0], directory, result.run.choices.dial,
+                                      &result.run.choices.dialSettings))
       return failed(*problem);
   }
   return result;

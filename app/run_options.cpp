@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "profiles/profile.h"
 #include "runtime/device_text.h"
 #include "runtime/file_names.h"
 #include "runtime/host_error.h"
@@ -94,6 +95,15 @@ std::optional<Problem> onOff(const Value& value, bool& on) {
     return std::nullopt;
   }
   return Problem{value.shown() + ": neither on nor off", "Give on or off."};
+}
+
+std::optional<Problem> profileName(const Value& value, ProfileId& profile) {
+  const Profile* named = profileNamed(value.text);
+  if (!named)
+    return Problem{value.shown() + ": not a profile",
+                   "The profiles are " + std::string(profileNames()) + "."};
+  profile = named->id;
+  return std::nullopt;
 }
 
 std::optional<Problem> fileToAppend(const Value& value, Value& file) {

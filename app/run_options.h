@@ -28,5 +28,7 @@ std::optional<Problem> settingsFile(const Value& value, Text& file);
 std::optional<Problem> lineCount(const Value& value, size_t& lines);
 // on or off, in any letter case.
 std::optional<Problem> onOff(const Value& value, bool& on);
+// A profile by its name: dos, bbs or vt, in any letter case.
+std::optional<Problem> profileName(const Value& value, ProfileId& profile);
 // A file to append to, kept as given for the errors of its opening.
 std::optional<Problem> fileToAppend(const Value& value, Value& file);

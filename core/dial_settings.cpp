@@ -185,8 +185,9 @@ Text dialSetting(const Text& settings, std::string_view key) {
 }
 
 void beginCallSettings(const Text& settings) {
+  Text wanted = settings;  // ending the call in force clears what it held
   endCallSettings();
-  session.callSettings = settings;
+  session.callSettings = std::move(wanted);
   session.callSettingsInForce = true;
   for (const auto& [row, value] : rowsApplied(session.callSettings)) row->apply(value);
 }

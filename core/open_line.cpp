@@ -3,9 +3,12 @@
 // the terminal's page.
 #include <string_view>
 
+#include "core/call_end.h"
 #include "core/closed_line.h"
 #include "core/config_file.h"
 #include "core/core_screens.h"
+#include "core/dial_settings.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "emulator/display_emulator.h"
 #include "host/clock.h"
@@ -35,7 +38,11 @@ void emptyReceiveBuffer() {
   }
 }
 
+// Sent to every line in the dos profile; in the others only to a line known
+// to have a modem (an address to dial says it has one).
 void sendModemStrings() {
+  if (!session.pendingDial.empty()) session.dialledOnLine = true;
+  if (!sendsModemStrings()) return;
   kProc.pause(1);
   kProc.send(session.config.initString + "\r", true);
   kProc.pause(1);
@@ -49,6 +56,11 @@ void dialPending() {
   if (session.pendingDial.empty()) return;
   const Text number = session.pendingDial;
   session.pendingDial.clear();
+  if (session.pendingDialSettings) {
+    beginCallSettings(*session.pendingDialSettings);
+    startCallWatch();
+    session.pendingDialSettings.reset();
+  }
   kProc.send("ATDT" + number, true);
 }
 

@@ -23,6 +23,7 @@ void Session::reset() {
   choices = std::move(kept);
   pendingDial = choices.dial;
   zmodemAuto = choices.zmodemAuto;
+  if (!choices.dial.empty()) pendingDialSettings = choices.dialSettings;
   profile = choices.profile;
   scrollback.setCapacity(choices.scrollbackLines);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/zmodem_start.h"
 #include "emulator/scrollback.h"
@@ -24,10 +25,11 @@ struct TerminalConfig {
 // run from these; none of them is saved unless the user saves the
 // configuration in the menu.
 struct RunChoices {
-  Text configFile;                     // the configuration file; empty for "qxcfg.dat"
-  Text speed;                          // the line speed instead of the file's; empty for the file's
-  Text dial;                           // dialled once the line is open; empty for none
-  size_t scrollbackLines = 2000;       // lines kept of what scrolled off; 0 keeps none
+  Text configFile;                // the configuration file; empty for "qxcfg.dat"
+  Text speed;                     // the line speed instead of the file's; empty for the file's
+  Text dial;                      // dialled once the line is open; empty for none
+  Text dialSettings;              // the settings of the directory entry `dial` names, for its call
+  size_t scrollbackLines = 2000;  // lines kept of what scrolled off; 0 keeps none
   ProfileId profile = ProfileId::Dos;  // how the run meets the host, unless a call chooses
   bool quietAnsi = false;              // the dos profile with the quiet set of sequences
   bool modem = false;                  // the serial device has a modem (--modem)
@@ -84,10 +86,25 @@ struct Session {
   // Orvane draws what is typed (F4 in the profiles whose command keys send
   // nothing).
   bool localEcho = false;
+  // Start-up has set the emulator's window to the profile's page: a switch
+  // of profile moves it from then on.
+  bool hostPageSet = false;
+  // A directory entry or an address was dialled on this run's line: it has
+  // a modem.
+  bool dialledOnLine = false;
+  // The call's end as the terminal watches for it: the text of the line the
+  // host is sending (while it may still be a modem's result), and whether
+  // the carrier has been up since the call's settings came in force.
+  Text resultLine;
+  bool resultLineDone = false;
+  bool carrierSeen = false;
 
   // Dialled (ATDT, the text, CR) by openLine right after the modem strings,
-  // the first time the line opens; cleared once sent.
+  // the first time the line opens; cleared once sent. The settings of the
+  // directory entry it came from, for its call, unless the directory has
+  // begun them itself.
   Text pendingDial;
+  std::optional<Text> pendingDialSettings;
   // The lines that scrolled off the terminal's page, for the scrollback view.
   Scrollback scrollback;
   // The console cursor of page 0 at the start of a terminal pass, kept from

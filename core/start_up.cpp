@@ -8,6 +8,7 @@
 #include "core/core_screens.h"
 #include "core/first_start.h"
 #include "core/main_error_trap.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "core/splash_screen.h"
 #include "emulator/display_emulator.h"
@@ -61,6 +62,10 @@ Screen finishStartUp() {
   // From here on the terminal's lines that scroll away are kept; the status
   // line covers row 1, so a line is gone once it moves there.
   DisplayEmulator::keepScrolledLines(&session.scrollback, 1);
+  // Then the profile's page: the same in the dos profile, the rows below the
+  // status line in the others.
+  switchProfile(session.profile);
+  setHostPage();
   kProc.selectPages(0, 0);
   kProc.clearTextArea();
   kProc.call(Console::hideKeyLine);

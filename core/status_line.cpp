@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/closed_line.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "host/clock.h"
 #include "runtime/console.h"
@@ -25,6 +26,7 @@ struct Drawing {
   bool reusable = false;
   Text label, comSpec, time;
   DisplayMode displayMode = DisplayMode::Ansi;
+  ProfileId profile = ProfileId::Dos;
   float seconds = 0.0f;
   int page = 0, top = 0, bottom = 0;
   int endRow = 0;              // the cursor's row after the line end (column 1)
@@ -50,7 +52,8 @@ bool rowsStand() {
 bool unchanged(const Text& label, const Text& time, float seconds) {
   const Drawing& d = last;
   return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
-         d.comSpec == lineItem() && d.displayMode == session.displayMode && rowsStand();
+         d.comSpec == lineItem() && d.displayMode == session.displayMode &&
+         d.profile == session.profile && rowsStand();
 }
 
 void remember(const Text& label, const Text& time, float seconds, bool clean) {
@@ -63,6 +66,7 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.label = label;
   d.comSpec = lineItem();
   d.displayMode = session.displayMode;
+  d.profile = session.profile;
   d.time = time;
   d.seconds = seconds;
   d.page = Console::writtenPage();
@@ -70,6 +74,21 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.bottom = Console::textBottom();
   const uint8_t* rows = rowsFromTop(d.page);
   d.cells.assign(rows, rows + (d.endRow - 1) * kRowBytes);
+}
+// The display mode as the line shows it: VIX3 after the display-mode
+// switch, otherwise the profile's word (ANSI in the dos profile).
+Text modeWord() {
+  if (session.displayMode == DisplayMode::Vix3) return displayModeText(DisplayMode::Vix3);
+  return Text(activeProfile().modeWord);
+}
+
+// An item as it is printed: whole where the line may wrap; otherwise cut to
+// the columns left on row 1, so that nothing goes on at the start of row 2.
+Text fitted(const Text& item) {
+  if (activeProfile().statusLineWraps) return item;
+  if (Console::cursorRow() != 1) return {};
+  const size_t room = static_cast<size_t>(81 - Console::cursorColumn());
+  return item.substr(0, room);
 }
 }  // namespace
 
@@ -105,13 +124,17 @@ void drawStatusLine(const Text& label) {
   clean &= kProc.print(label, false);
   clean &= kProc.moveCursor(1, 10);
   clean &= kProc.print(bar, false);
-  clean &= kProc.print(lineItem(), false);
-  clean &= kProc.print(barAfter, false);
-  clean &= kProc.print(displayModeText(session.displayMode), false);
-  clean &= kProc.print(hints, false);
+  clean &= kProc.print(fitted(lineItem()), false);
+  clean &= kProc.print(fitted(barAfter), false);
+  clean &= kProc.print(fitted(modeWord()), false);
+  clean &= kProc.print(fitted(hints), false);
   clean &= kProc.setColours(14, 1);
-  clean &= kProc.print(time, false);
-  clean &= kProc.print(barAfter, false);
-  clean &= kProc.call(Console::printNumber, seconds, true);
+  clean &= kProc.print(fitted(time), false);
+  clean &= kProc.print(fitted(barAfter), false);
+  if (activeProfile().statusLineWraps) clean &= kProc.call(Console::printNumber, seconds, true);
+  // The row is the status line's alone: blanks to its end, and the last
+  // column's wrap is the line end.
+  else if (const Text tail = fitted(formatSingle(seconds) + Text(80, ' ')); !tail.empty())
+    clean &= kProc.print(tail, true);
   remember(label, time, seconds, clean);
 }

@@ -4,12 +4,15 @@
 // the line allows whose drawing comes out as it would one byte a pass. Every
 // byte from the line passes the Zmodem detector first (core/zmodem_start.h),
 // which holds back what may be the start of a host's Zmodem header.
+#include "core/call_end.h"
 #include "core/closed_line.h"
 #include "core/core_screens.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "core/status_line.h"
 #include "core/zmodem_start.h"
 #include "emulator/display_emulator.h"
+#include "host/keyboard.h"
 #include "host/serial_line.h"
 #include "runtime/console.h"
 #include "runtime/line_capture.h"
@@ -101,6 +104,7 @@ constexpr float kHoldSeconds = 0.2f;
 
 int draw(unsigned char byte) {
   relay(byte);
+  watchCallEnd(byte);
   return byte;
 }
 
@@ -150,7 +154,7 @@ void drawStatusLineAround() {
   kProc.selectPages(0, 0);
   kProc.read(session.terminalRow, Console::cursorRow);
   kProc.read(session.terminalColumn, Console::cursorColumn);
-  drawStatusLine(echoLabel(session.echoOn));
+  drawStatusLine(echoLabel(echoShown()));
   kProc.setTextArea(1, 23);
   kProc.moveCursor(session.terminalRow, session.terminalColumn);
 }
@@ -232,6 +236,28 @@ Screen zmodemScreen() {
                                                               : Screen::ZmodemUpload;
 }
 
+// Orvane's local echo: the typed character drawn as if the host had sent it
+// back, Enter as a new line.
+void echoLocally(const Text& key) {
+  if (key.size() != 1) return;
+  const auto ch = static_cast<unsigned char>(key[0]);
+  if (ch == 13) {
+    relay(13);
+    relay(10);
+  } else if (ch >= 32 || ch == 8 || ch == 9) {
+    relay(ch);
+  }
+}
+
+// A typed key to the line as the profile sends it.
+void typed(const Text& key, bool logged) {
+  const uint8_t held =
+      Console::modifiersHeld() | (Console::shiftHeld() ? KeyModifier::Shift : uint8_t{0});
+  const Text bytes = activeProfile().keyBytes(key, held);
+  if (!bytes.empty() && SerialLine::isOpen()) sendKey(bytes, logged);
+  if (session.localEcho && !activeProfile().commandKeysSend && !bytes.empty()) echoLocally(key);
+}
+
 }  // namespace
 
 Screen terminalPass() {
@@ -239,13 +265,14 @@ Screen terminalPass() {
   const int received = receive();
   if (LineCapture::busy()) keepCaptureUp(received != kNone);
   if (LineLog::busy()) keepLogUp(received != kNone);
+  watchCarrier();
   if (received == kStarted) return zmodemScreen();
 
   const Text key = kProc.pollKey();
   if (key.empty()) return Screen::TerminalLoop;
   const std::optional<KeyCommand> command = commandForKey(key, Console::shiftHeld());
   if (command && command->use == KeyUse::OpensOnly) return command->screen;
-  if (SerialLine::isOpen()) sendKey(key, !command);
+  typed(key, !command);
   return command ? command->screen : Screen::TerminalLoop;
 }
 

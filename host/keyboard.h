@@ -11,11 +11,18 @@
 // End 79, PgUp 73, PgDn 81, Ins 82, Del 83, Alt+letter the letter's code).
 // shift: Shift was held, as the PC's keyboard flags tell, where the host
 // knows it (an extended key from a terminal that reports modifiers).
+// modifiers: what the terminal told of Shift, Alt and Ctrl, as xterm counts
+// them (1 Shift, 2 Alt, 4 Ctrl), where the host knows it; the scan code
+// carries only one of them, as a PC's does.
 struct KeyEvent {
   uint8_t ch = 0;
   uint8_t scan = 0;
   bool shift = false;
+  uint8_t modifiers = 0;
 };
+namespace KeyModifier {
+constexpr uint8_t Shift = 1, Alt = 2, Ctrl = 4;
+}
 
 namespace ScanCode {
 constexpr uint8_t F1 = 59, F7 = 65, F8 = 66, F9 = 67, F10 = 68, F11 = 133, F12 = 134;

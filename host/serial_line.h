@@ -5,6 +5,7 @@
 // host/headless/ (no line).
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "runtime/flow_control.h"
 #include "runtime/text.h"
@@ -59,4 +60,14 @@ Text deviceName();
 // Why the last open failed where the error's number does not say it all (a
 // rate the device refused or set too far off); "" otherwise.
 Text openProblem();
+// Nor these, which the profiles ask. The open line is the built-in modem
+// (not a device, which may or may not have a modem).
+bool isBuiltInModem();
+// A call is up: the built-in modem's call, or DCD on a device with modem
+// lines; nothing where the line cannot tell (a device without modem lines,
+// a closed line).
+std::optional<bool> carrier();
+// What a call dialled from now on tells the far side about the terminal:
+// its type and window.
+void tellTerminal(const Text& type, int columns, int rows);
 }  // namespace SerialLine

@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <optional>
 
+#include "core/call_end.h"
 #include "core/core_screens.h"
 #include "core/dial_directory.h"
+#include "core/dial_settings.h"
+#include "core/profile_switch.h"
 #include "core/session.h"
 #include "host/keyboard.h"
 #include "host/serial_line.h"
@@ -127,22 +130,27 @@ void change(Directory& d, const DialChange& wanted, const Text& name = {}) {
   }
 }
 
-// Back to the terminal with the modem's echo on; on a first start, on with
-// start-up, which opens the line.
+// Back to the terminal with the modem's echo on (where the profile sends
+// the modem strings to this line); on a first start, on with start-up,
+// which opens the line.
 Screen leave() {
   DirectoryView::clear();
-  if (SerialLine::isOpen()) kProc.send("ATE1", true);
+  if (SerialLine::isOpen() && sendsModemStrings()) kProc.send("ATE1", true);
   return session.firstStart ? Screen::StartUpAfterDirectory : Screen::TerminalLoop;
 }
 
 // Dials on the open line; before start-up has opened it, the number waits
-// for the opening.
+// for the opening. The entry's settings are in force for the call.
 std::optional<Screen> dial(const DialEntry& entry) {
   if (!session.firstStart && !SerialLine::isOpen())
     return refuse("The line is not open: there is nothing to dial on.");
   DirectoryView::clear();
+  beginCallSettings(entry.settings);
+  startCallWatch();
+  session.dialledOnLine = true;
   if (session.firstStart) {
     session.pendingDial = entry.number;
+    session.pendingDialSettings.reset();
     return Screen::StartUpAfterDirectory;
   }
   kProc.send("ATDT" + entry.number, true);

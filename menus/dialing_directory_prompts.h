@@ -9,8 +9,11 @@
 namespace DirectoryPrompts {
 
 // "System name:", "Number:", "Comments:" in turn, each starting from the
-// field of `start`. Esc in any field, or a blank name or number, cancels; a
-// field with a double quote is refused with the beep and asked again.
+// field of `start`, and "Settings:" after Tab or Down in the comments (Enter
+// there keeps the settings of `start`). Esc in any field, or a blank name or
+// number, cancels; a field with a double quote, or settings that are not
+// words key=value or give a known key a value it does not take, are refused
+// with the beep and asked again.
 std::optional<DialEntry> askEntry(const DialEntry& start);
 
 // The question and "(Y/N)"; Y is yes, N and Esc are no, other keys beep.

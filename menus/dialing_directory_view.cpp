@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "core/dial_settings.h"
+#include "core/profile_switch.h"
 #include "emulator/display_emulator.h"
 #include "runtime/console.h"
 #include "runtime/procedure.h"
@@ -34,6 +36,9 @@ constexpr size_t kNumberWidth = 3;  // the entry's number, right-aligned in colu
 constexpr size_t kNameWidth = 24;   // columns 6 to 29, then a blank
 constexpr size_t kDialWidth = 21;   // columns 31 to 51, the last one kept blank
 constexpr size_t kCommentsWidth = 28;
+// An entry that chooses a profile shows it at the row's end, "[vt]" ending
+// in column 79, and its comments shortened to leave a blank before it.
+constexpr size_t kProfileWidth = 5;
 
 const Text kEsc = "\x1b";
 Text sgr(const char* codes) { return kEsc + "[" + codes + "m"; }
@@ -85,8 +90,14 @@ Text entryRow(const std::vector<DialEntry>& entries, size_t index) {
   if (index >= entries.size()) return Text(78, ' ');
   const DialEntry& e = entries[index];
   const Text number = std::to_string(index + 1);
+  const Profile* chosen = profileNamed(dialSetting(e.settings, "profile"));
+  const Text shownProfile = chosen ? "[" + Text(chosen->name) + "]" : Text();
+  const Text comments = shownProfile.empty()
+                            ? fitted(e.comments, kCommentsWidth)
+                            : fitted(e.comments, kCommentsWidth - kProfileWidth - 1) + " " +
+                                  Text(kProfileWidth - shownProfile.size(), ' ') + shownProfile;
   return Text(kNumberWidth - number.size(), ' ') + number + " " + fitted(e.name, kNameWidth) + " " +
-         fitted(e.number, kDialWidth - 1) + " " + fitted(e.comments, kCommentsWidth);
+         fitted(e.number, kDialWidth - 1) + " " + comments;
 }
 
 size_t pageCount(size_t entries) {
@@ -96,6 +107,7 @@ size_t pageCount(size_t entries) {
 }  // namespace
 
 void drawFrame() {
+  const DosScreenDrawing drawing;
   kProc.setColours(15, 1);
   kProc.clearTextArea();
   const std::vector<Text>& rows = frameRows();
@@ -147,6 +159,7 @@ void drawBox() {
 }
 
 void clear() {
+  const DosScreenDrawing drawing;
   kProc.setColours(0, 0);
   kProc.call(DisplayEmulator::clearWindow);
   kProc.clearTextArea();

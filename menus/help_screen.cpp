@@ -1,5 +1,9 @@
 // The help screen (F2) on page 2: the function keys, a note on this version,
-// and Enter to go back to the terminal.
+// and Enter to go back to the terminal; in the bbs and vt profiles also F4's
+// local echo and how a profile is chosen.
+#include <iterator>
+
+#include "core/profile_switch.h"
 #include "menus/menu_screens.h"
 #include "runtime/console.h"
 #include "runtime/procedure.h"
@@ -34,15 +38,35 @@ constexpr HelpRow kRows[] = {
     {0, ""},
 };
 
+// The rows the profiles other than dos show in place of F4's and after the
+// others: their F4, and how a profile is chosen.
+constexpr char kLocalEchoRow[] = "                             F4   =   Local Echo";
+constexpr int kF4Row = 6;  // its index in kRows
+
+Text profileRow(const Profile& p) {
+  return "Profile " + upperCase(p.name) +
+         ": --profile dos, bbs or vt (ORVANE_PROFILE), or profile=vt";
+}
+constexpr char kSettingsRow[] =
+    "in the settings of a dialing-directory entry (Tab in its Add/Edit box).";
+
 }  // namespace
 
 Screen showHelp() {
   kProc.selectPages(2, 2);
   kProc.setColours(11, 0);
   kProc.clearTextArea();
-  for (const HelpRow& row : kRows) {
+  const Profile& p = activeProfile();
+  for (size_t i = 0; i < std::size(kRows); ++i) {
+    const HelpRow& row = kRows[i];
     if (row.foreground != 0) kProc.setColours(row.foreground);
-    kProc.print(cp437(row.text), true);
+    const bool localEcho = i == kF4Row && !p.commandKeysSend;
+    kProc.print(cp437(localEcho ? kLocalEchoRow : row.text), true);
+  }
+  if (p.id != ProfileId::Dos) {
+    kProc.print(profileRow(p), true);
+    kProc.print(kSettingsRow, true);
+    kProc.print("", true);
   }
   kProc.setColours(7);
   // A whole number, so anything else typed is met with "Redo from start".

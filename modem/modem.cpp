@@ -192,6 +192,7 @@ void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> d
     } else if (call & (POLLRDHUP | POLLHUP | POLLERR)) {
       carrierLost(session);
     }
+    if (options.status) options.status->setCallUp(session.callUp);
   }
 
   hangUpCall(session);
@@ -204,9 +205,24 @@ void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> d
       }
     }
   }
+  if (options.status) options.status->setCallUp(false);
   ::close(terminal);
 }
 }  // namespace
+
+void Status::tellTerminal(const std::string& type, int columns, int rows) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  type_ = type;
+  columns_ = columns;
+  rows_ = rows;
+}
+
+void Status::terminal(std::string& type, int& columns, int& rows) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  type = type_;
+  columns = columns_;
+  rows = rows_;
+}
 
 Options optionsFromEnvironment(int lineSpeed) {
   Options options;

@@ -7,14 +7,37 @@
 // telnet protocol. ORVANE_MODEM_PACE=1 in the environment paces received bytes
 // at the line speed (bits per second / 10 bytes per second).
 #pragma once
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace Modem {
+// What the terminal's side and a running modem share: what a call tells
+// the far side about the terminal (the terminal may change it between
+// calls), and whether a call is up.
+class Status {
+ public:
+  void tellTerminal(const std::string& type, int columns, int rows);
+  void terminal(std::string& type, int& columns, int& rows) const;
+  bool callUp() const { return callUp_.load(); }
+  void setCallUp(bool up) { callUp_.store(up); }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string type_ = "ANSI";
+  int columns_ = 80, rows_ = 25;
+  std::atomic<bool> callUp_{false};
+};
+
 struct Options {
   int lineSpeed = 2400;
   bool pace = false;
   // Seconds on a steady clock for the guard times, S7 and pacing; the
   // system's steady clock unless a test gives one of its own.
   double (*clock)() = nullptr;
+  // Shared with the terminal's side; without, calls tell 80 x 25 ANSI.
+  std::shared_ptr<Status> status;
 };
 // Starts a virtual modem and returns the terminal's end of a socketpair
 // (AF_UNIX, SOCK_STREAM). The modem runs on its own thread(s) until that end

@@ -45,11 +45,20 @@ void advanceHandshake(Session& session, double now) {
   }
 }
 
+// What the call tells the far side: what the terminal's side said last.
+TerminalFacts terminalFacts(Session& session) {
+  TerminalFacts facts;
+  if (!session.options.status) return facts;
+  session.options.status->terminal(session.terminalType, facts.columns, facts.rows);
+  facts.type = session.terminalType.c_str();
+  return facts;
+}
+
 void connectionMade(Session& session, double now) {
   const int socket = session.dial.socket;
   session.dial.socket = -1;
   abortDial(session.dial);
-  startLink(session.link, *session.dialling.kind, socket, TerminalFacts{});
+  startLink(session.link, *session.dialling.kind, socket, terminalFacts(session));
   advanceHandshake(session, now);
 }
 

@@ -37,7 +37,8 @@ struct Session {
   bool dialJustStarted = false;  // bytes typed with the dial command do not abort it
   std::optional<DialTarget> lastDialled;
 
-  Link link;  // the call: its kind's handshake while dialling, then the call itself
+  Link link;                 // the call: its kind's handshake while dialling, then the call itself
+  std::string terminalType;  // what the call in progress tells of the terminal's type
   bool callUp = false;
   EscapeDetector escape;
   Pacer pacer;

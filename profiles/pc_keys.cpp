@@ -36,7 +36,7 @@ constexpr char kTopRow[] = "qwertyuiop", kHomeRow[] = "asdfghjkl", kBottomRow[] 
 
 }  // namespace
 
-std::optional<Extended> extendedKey(uint8_t scan, bool shift) {
+std::optional<Extended> extendedKey(uint8_t scan, uint8_t held) {
   for (const Scans& s : kScans) {
     int modifiers = -1;
     if (scan == s.plain)
@@ -49,7 +49,7 @@ std::optional<Extended> extendedKey(uint8_t scan, bool shift) {
       modifiers = kAlt;
     if (modifiers < 0) continue;
     // Shift+Tab is Shift already.
-    if (shift && s.name != Name::BackTab) modifiers |= kShift;
+    if (s.name != Name::BackTab) modifiers |= held & (kShift | kAlt | kCtrl);
     return Extended{s.name, modifiers};
   }
   return std::nullopt;

@@ -21,9 +21,9 @@ struct Profile {
   std::string_view modeWord;  // the status line's display mode while the mode is ANSI
   DisplayEmulator::SequenceSet sequences;
   // The bytes for the line of a key as the console reads it (one byte, or 0
-  // and the PC scan code), Shift held or not; empty for a key that sends
-  // nothing.
-  Text (*keyBytes)(const Text& key, bool shift);
+  // and the PC scan code) with the modifiers held (KeyModifier's bits, where
+  // the terminal told them); empty for a key that sends nothing.
+  Text (*keyBytes)(const Text& key, uint8_t modifiers);
   // F1, F2 and F4 to F8 send their own byte before their command; without,
   // they send nothing and F4 switches the local echo instead of the modem's.
   bool commandKeysSend;

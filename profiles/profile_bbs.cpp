@@ -18,7 +18,7 @@ constexpr BbsKey kBbsKeys[] = {
 };
 }  // namespace
 
-Text bbsKeyBytes(const Text& key, bool) {
+Text bbsKeyBytes(const Text& key, uint8_t) {
   if (PcKeys::isCommandKey(key)) return {};
   if (key.size() == 2 && key[0] == '\0')
     for (const BbsKey& k : kBbsKeys)

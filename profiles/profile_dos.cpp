@@ -4,4 +4,4 @@
 // sequences are the faithful set (--ansi quiet takes the quiet one).
 #include "profiles/profile_keys.h"
 
-Text dosKeyBytes(const Text& key, bool) { return key; }
+Text dosKeyBytes(const Text& key, uint8_t) { return key; }

@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "host/keyboard.h"
 #include "runtime/text.h"
 
-Text dosKeyBytes(const Text& key, bool shift);
-Text bbsKeyBytes(const Text& key, bool shift);
-Text vtKeyBytes(const Text& key, bool shift);
+Text dosKeyBytes(const Text& key, uint8_t modifiers);
+Text bbsKeyBytes(const Text& key, uint8_t modifiers);
+Text vtKeyBytes(const Text& key, uint8_t modifiers);
 
 namespace PcKeys {
 
@@ -40,16 +41,18 @@ enum class Name : uint8_t {
   BackTab,
 };
 
-// Modifier bits as xterm counts them: its parameter is 1 + these.
-inline constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+// Modifier bits as xterm counts them (KeyModifier's): its parameter is 1 +
+// these.
+inline constexpr int kShift = KeyModifier::Shift, kAlt = KeyModifier::Alt,
+                     kCtrl = KeyModifier::Ctrl;
 
 struct Extended {
   Name name;
   int modifiers = 0;
 };
-// An extended key's name and modifiers from its scan code (Shift also from
-// the keyboard's flag); nothing for a scan code of Alt and a character.
-std::optional<Extended> extendedKey(uint8_t scan, bool shift);
+// An extended key's name and modifiers: those its scan code says and those
+// held (KeyModifier's bits); nothing for a scan code of Alt and a character.
+std::optional<Extended> extendedKey(uint8_t scan, uint8_t held);
 
 // The character that Alt was held with, from its scan code (Alt+A: 'a');
 // nothing for other scan codes.

@@ -57,16 +57,17 @@ Text character(unsigned char ch) {
 }
 }  // namespace
 
-Text vtKeyBytes(const Text& key, bool shift) {
+Text vtKeyBytes(const Text& key, uint8_t modifiers) {
   if (PcKeys::isCommandKey(key)) return {};
   if (key.size() == 1) return character(static_cast<unsigned char>(key[0]));
   if (key.size() != 2 || key[0] != '\0') return key;
   const auto scan = static_cast<uint8_t>(key[1]);
   if (scan == 3) return Text(1, '\0');  // Ctrl-@
-  if (const std::optional<PcKeys::Extended> e = PcKeys::extendedKey(scan, shift))
+  if (const std::optional<PcKeys::Extended> e = PcKeys::extendedKey(scan, modifiers))
     for (const VtKey& k : kVtKeys)
       if (k.name == e->name) return sequence(k, e->modifiers);
   if (const std::optional<char> ch = PcKeys::altCharacter(scan)) {
+    const bool shift = (modifiers & PcKeys::kShift) != 0;
     const char typed = shift && *ch >= 'a' && *ch <= 'z' ? upperCase(*ch) : *ch;
     return "\x1b" + character(static_cast<unsigned char>(typed));
   }

@@ -38,6 +38,7 @@ struct State {
   std::array<Text, 8> softKeys{};
   Text pendingKeys;  // the rest of a soft key's text
   bool shiftHeld = false;
+  uint8_t modifiersHeld = 0;
   bool fieldCursor = false;
 };
 State s;
@@ -216,6 +217,7 @@ bool keyWaiting() { return !s.pendingKeys.empty() || Keyboard::keyWaiting(); }
 
 Text pollKey() {
   s.shiftHeld = false;
+  s.modifiersHeld = 0;
   if (!s.pendingKeys.empty()) {
     Text key(1, s.pendingKeys.front());
     s.pendingKeys.erase(0, 1);
@@ -224,6 +226,7 @@ Text pollKey() {
   auto key = Keyboard::poll();
   if (!key) return {};
   s.shiftHeld = key->shift;
+  s.modifiersHeld = key->modifiers;
   if (key->ch != 0) return Text(1, static_cast<char>(key->ch));
   if (key->scan >= ScanCode::F1 && key->scan <= ScanCode::F8) {
     const Text& soft = s.softKeys[key->scan - ScanCode::F1];
@@ -243,6 +246,7 @@ void setSoftKey(int key, const Text& text) {
 void hideKeyLine() { s.keyLineHidden = true; }
 
 bool shiftHeld() { return s.shiftHeld; }
+uint8_t modifiersHeld() { return s.modifiersHeld; }
 
 int writtenPage() { return s.written; }
 int foreground() { return s.foreground; }
@@ -275,21 +279,26 @@ void append(Text& line, const Text& typed, size_t maxLength) {
 
 // How a line is edited: a line of input takes the function keys' soft-key
 // texts and Esc erases it; a field takes only text, and Esc cancels it.
-enum class Editing { Line, Field };
+enum class Editing { Line, Field, FieldMovingOn };
 
 // Printable keys go to the end of the line; Backspace erases the last
 // character, Enter ends it; other extended keys are ignored. Nothing when a
 // field was cancelled.
 std::optional<Text> editLine(const Text& initial = Text(), size_t maxLength = kMaxLine,
-                             Editing editing = Editing::Line) {
+                             Editing editing = Editing::Line, bool* movedOn = nullptr) {
   Text line;
   append(line, initial, maxLength);
   for (;;) {
     KeyEvent key = Keyboard::wait();
     if (key.ch == 13) break;
+    if (editing == Editing::FieldMovingOn &&
+        (key.ch == 9 || (key.ch == 0 && key.scan == ScanCode::Down))) {
+      *movedOn = true;
+      break;
+    }
     if (key.ch == 8) {
       if (!line.empty()) eraseLast(line);
-    } else if (key.ch == 27 && editing == Editing::Field) {
+    } else if (key.ch == 27 && editing != Editing::Line) {
       print("", true);
       return std::nullopt;
     } else if (key.ch == 27) {
@@ -315,12 +324,15 @@ Text readLineText(const Text& prompt) {
   }
 }
 
-std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength) {
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength,
+                                    bool* movedOn) {
   print(prompt, false);
   showFieldCursor(true);
+  if (movedOn) *movedOn = false;
   try {
     // The editing itself stops the initial text at the length too.
-    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine), Editing::Field);
+    std::optional<Text> line = editLine(initial, std::min(maxLength, kMaxLine),
+                                        movedOn ? Editing::FieldMovingOn : Editing::Field, movedOn);
     showFieldCursor(false);
     return line;
   } catch (...) {

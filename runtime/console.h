@@ -35,8 +35,10 @@ int16_t readLineNumber(const Text& prompt);
 // A field of free text, handed back as typed (no item parsing): `initial`
 // stands typed already and at most `maxLength` characters are taken (further
 // ones are ignored). Only text is taken: function keys are not. Esc cancels
-// the field: nothing is handed back.
-std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength);
+// the field: nothing is handed back. With `movedOn`, Tab and Down also end
+// the field, with the text as it stands, and set it.
+std::optional<Text> readLineAsTyped(const Text& prompt, const Text& initial, size_t maxLength,
+                                    bool* movedOn = nullptr);
 
 // The cursor is hidden but while a field is being typed in: where it stands
 // then on the page shown, for the front end to show it; nothing otherwise.
@@ -51,6 +53,9 @@ bool keyWaiting();
 // Shift was held with the key pollKey returned last (the PC's keyboard
 // flags); false after a poll that found no key.
 bool shiftHeld();
+// The Shift, Alt and Ctrl the terminal told with that key (KeyModifier's
+// bits), where the host knows them; 0 after a poll that found no key.
+uint8_t modifiersHeld();
 void setSoftKey(int key, const Text& text);
 void hideKeyLine();
 

@@ -3,7 +3,7 @@
 set -eu
 packages="build-essential cmake clang libclang-rt-dev libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libvterm-dev libtelnet-dev libsdl2-dev lrzsz tmux python3 pkg-config
-  man-db dpkg-dev file lintian inetutils-telnetd"
+  man-db dpkg-dev file lintian inetutils-telnetd vim-tiny"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

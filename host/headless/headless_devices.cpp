@@ -26,6 +26,9 @@ bool waiting() { return false; }
 bool reopenIfBack() { return false; }
 Text deviceName() { return {}; }
 Text openProblem() { return {}; }
+bool isBuiltInModem() { return false; }
+std::optional<bool> carrier() { return std::nullopt; }
+void tellTerminal(const Text&, int, int) {}
 }  // namespace SerialLine
 
 namespace Speaker {

@@ -355,9 +355,14 @@ bool KeyDecoder::decodeEscape(bool force) {
       // Too late for a sequence.
       escOrAlt();
       return true;
-    case Outcome::Key:
-      emit({0, scanWith(m.key, altPrefix ? 3 : m.modifier), !altPrefix && withShift(m.modifier)});
+    case Outcome::Key: {
+      // Meta counts as Alt; an ESC before the sequence is Alt too.
+      int bits = modifierBits(m.modifier);
+      bits = (bits & 7) | ((bits & 8) ? 2 : 0) | (altPrefix ? 2 : 0);
+      emit({0, scanWith(m.key, altPrefix ? 3 : m.modifier), !altPrefix && withShift(m.modifier),
+            static_cast<uint8_t>(bits)});
       break;
+    }
     case Outcome::Char:
       emit({m.ch, 0});
       break;
@@ -373,8 +378,12 @@ bool KeyDecoder::decodeEscape(bool force) {
 
 void KeyDecoder::escOrAlt() {
   if (pending_.size() >= 2) {
-    if (uint8_t scan = altScan(static_cast<uint8_t>(pending_[1]))) {
-      emit({0, scan});
+    const auto ch = static_cast<uint8_t>(pending_[1]);
+    if (uint8_t scan = altScan(ch)) {
+      // A capital tells of Shift, for those who send Alt and the character.
+      const bool capital = ch >= 'A' && ch <= 'Z';
+      emit({0, scan, false,
+            static_cast<uint8_t>(KeyModifier::Alt | (capital ? KeyModifier::Shift : 0))});
       pending_.erase(0, 2);
       return;
     }

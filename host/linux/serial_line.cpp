@@ -22,6 +22,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -67,6 +68,9 @@ struct Line {
   std::string path;  // as named: "/dev/ttyUSB0", "modem"
 };
 Line line;
+// What the built-in modem's calls tell the far side, and its call's state;
+// kept from one opening of the line to the next.
+const std::shared_ptr<Modem::Status> modemStatus = std::make_shared<Modem::Status>();
 ReceiveBuffer buffer;
 bool taken = false;  // bytes were read since the key poll last asked
 FlowControl flow = FlowControl::Modem;
@@ -214,7 +218,9 @@ int openTty(const std::string& path, Line& l) {
 }
 
 int openModem(const DeviceSpec& lineSpec, bool& paced) {
-  const Modem::Options options = Modem::optionsFromEnvironment(lineSpec.speed);
+  Modem::Options options = Modem::optionsFromEnvironment(lineSpec.speed);
+  options.status = modemStatus;
+  modemStatus->setCallUp(false);
   paced = options.pace;
   const int fd = Modem::open(options);
   if (fd >= 0) {
@@ -505,6 +511,21 @@ bool peek(uint8_t& byte) { return line.open && buffer.peek(byte); }
 
 // A paced line shows each byte as it comes, one a pass.
 int passBatch() { return line.paced ? 1 : kPassBatch; }
+
+bool isBuiltInModem() { return line.open && line.isModem; }
+
+std::optional<bool> carrier() {
+  if (!line.open || vanished()) return std::nullopt;
+  if (line.isModem) return modemStatus->callUp();
+  if (!line.modemLines) return std::nullopt;
+  const int bits = modemState(line.fd);
+  if (bits < 0) return std::nullopt;
+  return (bits & TIOCM_CD) != 0;
+}
+
+void tellTerminal(const Text& type, int columns, int rows) {
+  modemStatus->tellTerminal(type, columns, rows);
+}
 
 }  // namespace SerialLine
 

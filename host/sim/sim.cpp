@@ -165,6 +165,11 @@ void plugInAt(Micros at) {
   actionAt(at, [] { state().portPresent[state().device.port] = true; });
 }
 void setLineHasBreak(bool has) { state().lineHasBreak = has; }
+void setBuiltInModem(bool modem) { state().builtInModem = modem; }
+void carrierAt(Micros at, std::optional<bool> up) {
+  actionAt(at, [up] { state().carrier = up; });
+}
+const TerminalTold& terminalTold() { return state().told; }
 const std::vector<SentByte>& sent() { return state().sent; }
 Text sentText() {
   Text t;

@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,18 @@ void lineBytesAt(Micros at, const Text& bytes);  // arrive at that time
 void lineErrorAt(Micros at, int number);      // DeviceIoError or CommBufferOverflow recorded then
 void setPortPresent(int port, bool present);  // absent: open raises DeviceUnavailable
 void setDsr(bool on);                         // off: open waits 10 s, raises DeviceTimeout
+// The line is the built-in modem (true, the default) or a serial device.
+void setBuiltInModem(bool modem);
+// What the line says of a call from `at` on (nothing: it cannot tell, the
+// default).
+void carrierAt(Micros at, std::optional<bool> up);
+// What the program last told the line about the terminal for its calls.
+struct TerminalTold {
+  Text type;
+  int columns = 0, rows = 0;
+  bool operator==(const TerminalTold&) const = default;
+};
+const TerminalTold& terminalTold();
 void setCts(bool on);  // off: send waits 1 s, raises DeviceTimeout (at once after a send that did)
 // The DSR and CTS rules above are flow control modem's; the others follow
 // runtime/flow_control.h (none looks at neither, rtscts at CTS alone).

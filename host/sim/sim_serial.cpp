@@ -143,4 +143,17 @@ Text deviceName() { return "/dev/ttyUSB" + std::to_string(Sim::state().device.po
 
 Text openProblem() { return {}; }
 
+bool isBuiltInModem() { return Sim::state().lineOpen && Sim::state().builtInModem; }
+
+std::optional<bool> carrier() {
+  Sim::State& s = Sim::state();
+  if (!s.lineOpen) return std::nullopt;
+  Sim::sync();
+  return s.carrier;
+}
+
+void tellTerminal(const Text& type, int columns, int rows) {
+  Sim::state().told = Sim::TerminalTold{type, columns, rows};
+}
+
 }  // namespace SerialLine

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "host/sim/sim.h"
@@ -43,6 +44,9 @@ struct State {
   ReceiveBuffer buffer;
   bool portPresent[3] = {true, true, true};
   bool dsr = true, cts = true;
+  bool builtInModem = true;     // the line is the built-in modem
+  std::optional<bool> carrier;  // what the line says of a call; nothing: it cannot tell
+  TerminalTold told;
   bool sendStalled = false;  // a send timed out and no byte has gone since
   FlowControl flow = FlowControl::Modem;
   bool lineHasBreak = true;

@@ -175,3 +175,38 @@ TEST(KeyDecoder, Latin1TerminalBytes) {
   EXPECT_EQ(b->ch, 156);
 }
 }  // namespace
+
+namespace {
+
+// The Shift, Alt and Ctrl a terminal tells go along with the PC's key, for
+// the profiles that send them on as xterm does.
+TEST(KeyDecoder, TellsTheModifiersTheTerminalSent) {
+  struct Told {
+    std::string bytes;
+    uint8_t scan;
+    uint8_t modifiers;
+  };
+  const Told cases[] = {
+      {"\x1b[A", 72, 0},
+      {"\x1b[1;2A", 72, KeyModifier::Shift},
+      {"\x1b[1;7A", 152, KeyModifier::Alt | KeyModifier::Ctrl},
+      {"\x1b[1;6D", 115, KeyModifier::Shift | KeyModifier::Ctrl},
+      {"\x1b[15;8~", 108, KeyModifier::Shift | KeyModifier::Alt | KeyModifier::Ctrl},
+      {"\x1b[1;10A", 152, KeyModifier::Shift | KeyModifier::Alt},  // Meta as Alt
+      {"\x1b\x1b[A", 152, KeyModifier::Alt},
+      {"\x1b"
+       "a",
+       30, KeyModifier::Alt},
+      {"\x1b"
+       "A",
+       30, KeyModifier::Alt | KeyModifier::Shift},
+  };
+  for (const Told& c : cases) {
+    const std::vector<KeyEvent> keys = decodeAll(c.bytes, false);
+    ASSERT_EQ(keys.size(), 1u) << c.bytes;
+    EXPECT_EQ(keys[0].scan, c.scan) << c.bytes.substr(1);
+    EXPECT_EQ(keys[0].modifiers, c.modifiers) << c.bytes.substr(1);
+  }
+}
+
+}  // namespace

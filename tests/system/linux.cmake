@@ -15,3 +15,5 @@ orvane_system_tests(test_history_orvane.py NAME linux_system.{class}.{method}
 orvane_system_tests(test_serial_lines.py NAME serial_lines.{class}.{method}
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>"
   "ORVANE_LINE_SHIM=$<TARGET_FILE:orvane_line_shim>" ${linux_system_environment})
+orvane_system_tests(profiles_orvane_test.py NAME profiles_system.{class}.{method} SKIPPABLE
+  ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
