@@ -65,7 +65,9 @@ int pollTimeout(Session& session, double now) {
       consider(pacerWait(session.pacer));
     }
   }
-  if (session.mode == Mode::Dialling) consider(session.dial.deadline - now);
+  if (session.mode == Mode::Dialling && !session.link.question.open)
+    consider(session.dial.deadline - now);
+  if (networkReadable(session, now) && session.link.holding) consider(0);
   if (wait < 0) return -1;
   return static_cast<int>(std::ceil(wait * 1000));
 }
@@ -125,7 +127,7 @@ void runModem(const Options& options, int terminal) {
       if (events) fds[1] = pollfd{session.link.socket, events, 0};
     }
     fds[2] = pollfd{-1, 0, 0};
-    if (session.mode == Mode::Dialling) {
+    if (session.mode == Mode::Dialling && !session.link.question.open) {
       fds[2] = session.link.socket >= 0 ? handshakePollFd(session) : dialPollFd(session.dial);
     }
 
@@ -142,7 +144,8 @@ void runModem(const Options& options, int terminal) {
     const short call = session.callUp && fds[1].fd == session.link.socket ? fds[1].revents : 0;
     if (session.mode == Mode::Online && networkReadable(session, now)) {
       // What arrived before a close or a reset is read first.
-      if (call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) receive(session, now);
+      if ((call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) || session.link.holding)
+        receive(session, now);
     } else if (call & (POLLRDHUP | POLLHUP | POLLERR)) {
       carrierLost(session);
     }

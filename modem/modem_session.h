@@ -19,7 +19,8 @@ namespace Modem {
 
 enum class Mode {
   Command,   // AT commands; a call may be held (callUp)
-  Dialling,  // a connection is being made, then its link's handshake; any key aborts it
+  Dialling,  // a connection is being made, then its link's handshake; any key aborts
+             // it, except while the handshake asks a question: then keys answer it
   Online,    // bytes pass to and from the far side
 };
 
@@ -37,7 +38,8 @@ struct Session {
   bool dialJustStarted = false;  // bytes typed with the dial command do not abort it
   std::optional<DialTarget> lastDialled;
 
-  Link link;  // the call: its kind's handshake while dialling, then the call itself
+  Link link;    // the call: its kind's handshake while dialling, then the call itself
+  Text answer;  // what has been typed so far in answer to link.question
   bool callUp = false;
   EscapeDetector escape;
   Pacer pacer;
