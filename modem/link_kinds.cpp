@@ -4,6 +4,7 @@
 
 #include "modem/link.h"
 #include "modem/rlogin_link.h"
+#include "modem/ssh_link.h"
 #include "modem/tcp_link.h"
 #include "modem/telnet_link.h"
 #include "modem/telnets_link.h"
@@ -23,6 +24,11 @@ constexpr LinkKind kLinkKinds[] = {
      .route = routeAsDialled, .start = startTcpLink, .advance = upAtOnce,
      .answer = answerNothing, .receive = receiveTcp, .send = sendTcp,
      .flush = flushToSocket, .sendBreak = sendTcpBreak, .end = endTcpLink},
+    {.name = "ssh", .dialPrefix = "ssh://", .defaultPort = 22,
+     .usage = "ssh: ATDT ssh://[user@]host[:port]", .userNames = 1,
+     .route = routeSsh, .start = startSshLink, .advance = advanceSsh,
+     .answer = answerSsh, .receive = receiveSsh, .send = sendSsh,
+     .flush = flushSsh, .sendBreak = sendSshBreak, .end = endSshLink},
     {.name = "rlogin", .dialPrefix = "rlogin://", .defaultPort = 513,
      .usage = "rlogin: ATDT rlogin://[local-user[:remote-user]@]host[:port]",
      .userNames = 2,

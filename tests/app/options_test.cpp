@@ -158,8 +158,8 @@ const Case kCases[] = {
     {{"gopher://bbs.example.org"},
      2,
      "",
-     "orvane: gopher://bbs.example.org: only telnet://, rlogin:// and telnets:// addresses can "
-     "be dialled\n" +
+     "orvane: gopher://bbs.example.org: only telnet://, ssh://, rlogin:// and telnets:// "
+     "addresses can be dialled\n" +
          kForms},
     // The other kinds keep their prefix, in small letters, and their users.
     {{"RLOGIN://me:guest@bbs.example.org/"},
@@ -167,6 +167,7 @@ const Case kCases[] = {
      "",
      "",
      {"", "", "", "rlogin://me:guest@bbs.example.org"}},
+    {{"ssh://me@bbs.example.org"}, kRuns, "", "", {"", "", "", "ssh://me@bbs.example.org"}},
     {{"telnets://[::1]:8023"}, kRuns, "", "", {"", "", "", "telnets://[::1]:8023"}},
     {{"telnets://bbs:0"}, 2, "", "orvane: telnets://bbs:0: " + kWrongPort + kForms},
     {{"telnet://me@bbs"}, 2, "", "orvane: telnet://me@bbs: not a host and port\n" + kForms},

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"I5", "\r\nLast dialled: none\r\n" + kOk},
         LineCase{"I1",
                  "\r\nDials telnet: ATDT host[:port]\r\nplain TCP: ATDT=host:port\r\n"
+                 "ssh: ATDT ssh://[user@]host[:port]\r\n"
                  "rlogin: ATDT rlogin://[local-user[:remote-user]@]host[:port]\r\n"
                  "telnet over TLS: ATDT telnets://host[:port]\r\n" +
                      kOk},
