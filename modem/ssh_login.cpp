@@ -140,8 +140,10 @@ bool interactive(SshCall& call, Link& link) {
       return true;
     case SSH_AUTH_INFO: {
       ++call.interactiveRounds;
-      const std::string name = printable(ssh_userauth_kbdint_getname(call.session));
-      const std::string instruction = printable(ssh_userauth_kbdint_getinstruction(call.session));
+      const char* nameText = ssh_userauth_kbdint_getname(call.session);
+      const char* instructionText = ssh_userauth_kbdint_getinstruction(call.session);
+      const std::string name = printable(nameText ? nameText : "");
+      const std::string instruction = printable(instructionText ? instructionText : "");
       if (!name.empty()) call.say += name + "\r\n";
       if (!instruction.empty()) call.say += instruction + "\r\n";
       call.prompts = ssh_userauth_kbdint_getnprompts(call.session);
