@@ -1,10 +1,12 @@
-// A virtual Hayes-style modem that dials telnet BBSes over TCP. The serial
-// line uses it as a device with no modem lines: the terminal reads and writes
-// one end of a socketpair, and the modem answers AT commands on the other.
+// A virtual Hayes-style modem that dials telnet, ssh, rlogin and TLS BBSes
+// over TCP. The serial line uses it as a device with no modem lines: the
+// terminal reads and writes one end of a socketpair, and the modem answers AT
+// commands on the other.
 //
 // Dial strings: "ATDT host", "ATDT host:port" (port 23 by default),
 // "ATDT [::1]:2323"; a leading "=" ("ATDT=host:port") dials plain TCP with no
-// telnet protocol. ORVANE_MODEM_PACE=1 in the environment paces received bytes
+// telnet protocol; "ssh://", "rlogin://" and "telnets://" the other kinds
+// (dial_string.h). ORVANE_MODEM_PACE=1 in the environment paces received bytes
 // at the line speed (bits per second / 10 bytes per second).
 #pragma once
 
