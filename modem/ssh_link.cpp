@@ -109,7 +109,7 @@ void checkHostKey(SshCall& call, Link& link) {
     case SSH_KNOWN_HOSTS_UNKNOWN:
       call.stage = SshStage::AskHost;
       return ask(call, link,
-                 "\r\nThe host " + call.place + " is not known. Its key is " + key + "\r\n" +
+                 "\r\nThe host " + call.place + " is not known. Its key is\r\n" + key + "\r\n" +
                      kRememberQuestion,
                  false);
     case SSH_KNOWN_HOSTS_ERROR:

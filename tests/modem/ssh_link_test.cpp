@@ -99,7 +99,7 @@ TEST_F(SshCall, AnUnknownHostIsAskedAboutOnceAndAChangedKeyRefused) {
     dial(terminal);
     ASSERT_TRUE(terminal.expect(kQuestion, 10)) << fileText(folder / "sshd.log");
     EXPECT_NE(terminal.before().find("The host [127.0.0.1]:" + std::to_string(port) +
-                                     " is not known. Its key is " + key + "\r\n"),
+                                     " is not known. Its key is\r\n" + key + "\r\n"),
               std::string::npos)
         << terminal.before();
     terminal.type("yes\r");
