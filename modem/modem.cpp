@@ -11,9 +11,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -95,9 +100,18 @@ pollfd handshakePollFd(const Session& session) {
   return {link.socket, static_cast<short>(POLLIN | (link.toNetwork.empty() ? 0 : POLLOUT)), 0};
 }
 
+// Whether a modem's thread has ended, for Modem::close to wait on.
+struct Ending {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ended = false;
+};
+std::mutex runningMutex;
+std::map<int, std::shared_ptr<Ending>> running;  // by the terminal's end
+
 // The thread's body: serves the terminal end until the terminal's end of the
 // socketpair closes; then hangs up and closes `terminal`, the modem's end.
-void runModem(const Options& options, int terminal) {
+void runModem(const Options& options, int terminal, std::shared_ptr<Ending> ending) {
   Session session;
   session.options = options;
   session.terminal = terminal;
@@ -153,6 +167,9 @@ void runModem(const Options& options, int terminal) {
 
   hangUpCall(session);
   ::close(terminal);
+  std::lock_guard<std::mutex> lock(ending->mutex);
+  ending->ended = true;
+  ending->changed.notify_all();
 }
 }  // namespace
 
@@ -169,8 +186,9 @@ int open(const Options& options) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return -1;
   Options chosen = options;
   if (!chosen.pace) chosen.pace = optionsFromEnvironment(chosen.lineSpeed).pace;
+  auto ending = std::make_shared<Ending>();
   try {
-    std::thread(runModem, chosen, ends[1]).detach();
+    std::thread(runModem, chosen, ends[1], ending).detach();
   } catch (const std::system_error& error) {
     ::close(ends[0]);
     ::close(ends[1]);
@@ -182,7 +200,24 @@ int open(const Options& options) {
     errno = ENOMEM;
     return -1;
   }
+  std::lock_guard<std::mutex> lock(runningMutex);
+  running[ends[0]] = ending;
   return ends[0];
+}
+
+void close(int terminal) {
+  std::shared_ptr<Ending> ending;
+  {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    if (auto found = running.find(terminal); found != running.end()) {
+      ending = found->second;
+      running.erase(found);
+    }
+  }
+  ::close(terminal);
+  if (!ending) return;
+  std::unique_lock<std::mutex> lock(ending->mutex);
+  ending->changed.wait_for(lock, std::chrono::seconds(1), [&] { return ending->ended; });
 }
 
 }  // namespace Modem

@@ -23,6 +23,11 @@ struct Options {
 // is closed, which is the DTR drop: any call is hung up. Raises nothing;
 // returns -1 with errno set when no socketpair/thread can be made.
 int open(const Options& options);
+// The DTR drop by the terminal's side: closes the end `open` returned and
+// waits, up to a second, until the modem has hung up any call (an ssh or TLS
+// session told goodbye) and ended, so that a program that ends next leaves
+// no call half done behind.
+void close(int terminal);
 // Options with pacing taken from ORVANE_MODEM_PACE ("1" switches it on).
 Options optionsFromEnvironment(int lineSpeed);
 }  // namespace Modem

@@ -52,6 +52,7 @@ struct Line {
   // waited for until it takes a byte again.
   bool sendStalled = false;
   bool paced = false;  // the built-in modem hands bytes on at the line speed
+  bool builtInModem = false;
   DeviceSpec lineSpec;
 };
 Line line;
@@ -112,7 +113,11 @@ void closeDevice() {
       ioctl(line.fd, TIOCMBIC, &bits);
       ioctl(line.fd, TIOCNXCL);
     }
-    ::close(line.fd);
+    if (line.builtInModem) {
+      Modem::close(line.fd);
+    } else {
+      ::close(line.fd);
+    }
   }
   line = Line{};
   buffer.clear();
@@ -247,7 +252,8 @@ void open(const Text& deviceText) {
   l.lineSpec = parseDeviceText(deviceText);
   l.port = l.lineSpec.port;
   const std::string path = LineDevice::devicePath(l.port);
-  l.fd = equalIgnoringCase(path, "modem") ? openModem(l.lineSpec, l.paced) : openTty(path, l);
+  l.builtInModem = equalIgnoringCase(path, "modem");
+  l.fd = l.builtInModem ? openModem(l.lineSpec, l.paced) : openTty(path, l);
   if (l.modemLines && !waitForLines(l.fd, TIOCM_DSR, kDsrWait)) {
     int bits = TIOCM_DTR | TIOCM_RTS;
     ioctl(l.fd, TIOCMBIC, &bits);
