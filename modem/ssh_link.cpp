@@ -27,15 +27,17 @@ ssh_session configuredSession(const DialTarget& target) {
   ssh_options_set(session, SSH_OPTIONS_LOG_VERBOSITY, &quiet);
   ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &no);
   ssh_options_set(session, SSH_OPTIONS_HOST, target.host.c_str());
-  if (target.portGiven) {
-    const unsigned int port = static_cast<unsigned int>(target.port);
-    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
-  }
   if (!target.user.empty()) ssh_options_set(session, SSH_OPTIONS_USER, target.user.c_str());
   ssh_options_set(session, SSH_OPTIONS_SSH_DIR, sshFolder().c_str());
   ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, (sshFolder() + "/known_hosts").c_str());
   const std::string config = sshFolder() + "/config";
   if (::access(config.c_str(), R_OK) == 0) ssh_options_parse_config(session, config.c_str());
+  // The configuration's Port would win over the address's: the address's
+  // goes in again.
+  if (target.portGiven) {
+    const unsigned int port = static_cast<unsigned int>(target.port);
+    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
+  }
   return session;
 }
 
@@ -54,8 +56,8 @@ std::string expanded(const std::string& path) {
   return path;
 }
 
-// The key files to try: the one ~/.ssh/config names for the host, then the
-// usual ones in ~/.ssh.
+// The key files to try: the one ~/.ssh/config names for the host (libssh
+// gives the last IdentityFile of several), then the usual ones in ~/.ssh.
 std::vector<std::string> keyFiles(ssh_session session) {
   std::vector<std::string> files;
   auto add = [&](const std::string& file) {

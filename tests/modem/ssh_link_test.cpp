@@ -155,6 +155,61 @@ TEST_F(SshCall, AKeyLockedWithAPassphraseIsUnlockedAtTheTerminal) {
   shellAnswers(terminal);
 }
 
+TEST_F(SshCall, AHostEntryOfTheConfigurationNamesTheHostPortUserAndKey) {
+  // The only key is one the default names do not find.
+  ASSERT_EQ(::rename((home + "/.ssh/id_ed25519").c_str(), (home + "/.ssh/work_key").c_str()), 0);
+  ASSERT_EQ(::unlink((home + "/.ssh/id_ed25519.pub").c_str()), 0);
+  std::ofstream(home + "/.ssh/config")
+      << "Host mybox\n  HostName 127.0.0.1\n  Port " << port << "\n  User " << Modem::loginName()
+      << "\n  IdentityFile ~/.ssh/nothing\n  IdentityFile " << home << "/.ssh/work_key\n"
+      << "Host wrongport\n  HostName 127.0.0.1\n  Port " << freePort() << "\n  IdentityFile "
+      << home << "/.ssh/work_key\n";
+  makeHostKey();
+  serve();
+  {
+    ModemTerminal terminal;
+    terminal.type("ATE0\r");
+    ASSERT_TRUE(terminal.expect("OK\r\n"));
+    terminal.type("ATDT ssh://mybox\r");
+    ASSERT_TRUE(terminal.expect(kQuestion, 10));
+    EXPECT_NE(terminal.before().find("The host [127.0.0.1]:" + std::to_string(port)),
+              std::string::npos)
+        << terminal.before();
+    terminal.type("yes\r");
+    ASSERT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n", 10)) << fileText(folder / "sshd.log");
+    shellAnswers(terminal);
+  }
+  // The address's port wins over the entry's.
+  ModemTerminal terminal;
+  terminal.type("ATE0\r");
+  ASSERT_TRUE(terminal.expect("OK\r\n"));
+  terminal.type("ATDT ssh://wrongport:" + std::to_string(port) + "\r");
+  ASSERT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n", 10)) << terminal.drain();
+  shellAnswers(terminal);
+}
+
+TEST_F(SshCall, TheAgentIsAskedFirst) {
+  const std::string agent = installed("ssh-agent"), add = installed("ssh-add");
+  if (agent.empty() || add.empty()) GTEST_SKIP() << "ssh-agent is not installed";
+  const std::string socket = folder / "agent.sock";
+  ServerProgram running({agent, "-D", "-a", socket});
+  for (int i = 0; i < 250 && ::access(socket.c_str(), F_OK) != 0; ++i) ::usleep(20000);
+  // A locked key, which the agent holds unlocked: no passphrase is asked.
+  ASSERT_EQ(runCommand("SSH_AUTH_SOCK=" + socket + " " + add + " " + home + "/.ssh/id_ed25519"), 0);
+  ASSERT_EQ(runCommand(keygen + " -q -p -N 'not typed' -P '' -f " + home + "/.ssh/id_ed25519"), 0);
+  ::setenv("SSH_AUTH_SOCK", socket.c_str(), 1);
+  makeHostKey();
+  serve();
+  ModemTerminal terminal;
+  dial(terminal);
+  ASSERT_TRUE(terminal.expect(kQuestion, 10));
+  terminal.type("yes\r");
+  ASSERT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n", 10));
+  EXPECT_EQ(terminal.before(), "yes\r\n");
+  shellAnswers(terminal);
+  ::unsetenv("SSH_AUTH_SOCK");
+}
+
 TEST_F(SshCall, AServerThatSpeaksNoSshGivesNoCarrier) {
   struct Case {
     const char* name;
