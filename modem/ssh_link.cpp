@@ -1,6 +1,5 @@
 #include "modem/ssh_link.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -218,9 +217,8 @@ void startSshLink(Link& link, const DialTarget& target, const TerminalFacts& ter
     ssh_options_set(call->session, SSH_OPTIONS_USER, call->user.c_str());
   }
   call->keyFiles = keyFiles(call->session);
-  // libssh closes the descriptor it is given: it gets one of its own.
-  const int fd = ::fcntl(link.socket, F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return failSsh(*call, "ssh cannot be set up");
+  // libssh leaves the descriptor it is given open; hangUpLink closes it.
+  const int fd = link.socket;
   ssh_options_set(call->session, SSH_OPTIONS_FD, &fd);
   ssh_set_blocking(call->session, 0);
 }

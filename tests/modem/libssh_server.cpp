@@ -53,6 +53,12 @@ bool LibsshServer::waitForTyped(const std::string& text, double seconds) {
                            [&] { return seen_.typed.find(text) != std::string::npos; });
 }
 
+bool LibsshServer::waitForCallerGone(double seconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [&] { return seen_.callerGone; });
+}
+
 void LibsshServer::run() {
   ssh_session session = ssh_new();
   if (ssh_bind_accept(bind_, session) == SSH_OK && ssh_handle_key_exchange(session) == SSH_OK &&
@@ -157,6 +163,11 @@ void LibsshServer::serve(ssh_session session) {
     changed_.notify_all();
     ssh_channel_write(channel, buffer, static_cast<uint32_t>(n));
   }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.callerGone = true;
+  }
+  changed_.notify_all();
   ssh_channel_send_eof(channel);
   ssh_channel_close(channel);
   ssh_channel_free(channel);

@@ -26,9 +26,11 @@ class LibsshServer {
     std::string user, term, typed;
     int columns = 0, rows = 0, logins = 0;
     bool loggedIn = false;
+    bool callerGone = false;  // the call has ended from the caller's side
   };
   Seen seen();
   bool waitForTyped(const std::string& text, double seconds);
+  bool waitForCallerGone(double seconds);
 
  private:
   void run();

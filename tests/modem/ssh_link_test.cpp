@@ -79,8 +79,13 @@ class SshCall : public ::testing::Test {
     terminal.type("ATDT ssh://127.0.0.1:" + std::to_string(port) + "\r");
   }
 
-  // A shell command's answer arrives on the screen.
+  // A shell command's answer arrives on the screen. It is typed once the
+  // shell's prompt is there: a shell that starts drops what came before.
   void shellAnswers(ModemTerminal& terminal) {
+    std::string seen;
+    for (int i = 0; i < 50 && !seen.ends_with("# ") && !seen.ends_with("$ "); ++i)
+      seen += terminal.drain(0.2);
+    ASSERT_TRUE(seen.ends_with("# ") || seen.ends_with("$ ")) << seen;
     terminal.type("echo $((6*7))x\r");
     EXPECT_TRUE(terminal.expect("\r42x\r\n", 10)) << terminal.drain();
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "libssh_server.h"
 #include "modem/account.h"
@@ -14,6 +15,13 @@ namespace {
 
 const std::string kNoCarrier = "\r\nNO CARRIER\r\n";
 const std::string kConnect = "\r\nCONNECT 2400\r\n";
+
+size_t openDescriptors() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+    ++count;
+  return count;
+}
 
 class SshLogin : public ::testing::Test {
  protected:
@@ -38,6 +46,7 @@ class SshLogin : public ::testing::Test {
 
 TEST_F(SshLogin, APasswordIsAskedAgainWhenWrongAndNeverShown) {
   LibsshServer server(SSH_AUTH_METHOD_PASSWORD);
+  const size_t before = openDescriptors();
   ModemTerminal terminal;
   dial(terminal, server);
   const std::string prompt = "guest@127.0.0.1's password: ";
@@ -56,6 +65,11 @@ TEST_F(SshLogin, APasswordIsAskedAgainWhenWrongAndNeverShown) {
   EXPECT_EQ(seen.term, "ansi");
   EXPECT_EQ(seen.columns, 80);
   EXPECT_EQ(seen.rows, 25);
+  // The DTR drop hangs up: the server sees the call end, and the modem
+  // keeps no descriptor of it.
+  terminal.close();
+  EXPECT_TRUE(server.waitForCallerGone(5));
+  EXPECT_EQ(openDescriptors(), before);
 }
 
 TEST_F(SshLogin, KeyboardInteractivePromptsAreAnsweredAtTheTerminal) {

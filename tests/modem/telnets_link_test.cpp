@@ -99,8 +99,8 @@ TEST_F(TelnetsCall, AskedOnceRememberedAndAnotherCertificateRefused) {
     ASSERT_TRUE(terminal.expect("Welcome to the Test BBS"));
     terminal.type("hello");
     EXPECT_TRUE(bbs->waitForData("hello", 5));
-    EXPECT_EQ(bbs->terminalType(), "ANSI");
-    EXPECT_EQ(bbs->windowColumns(), 80);
+    EXPECT_TRUE(bbs->waitUntil([&] { return bbs->terminalType() == "ANSI"; }, 5));
+    EXPECT_TRUE(bbs->waitUntil([&] { return bbs->windowColumns() == 80; }, 5));
     ASSERT_TRUE(terminal.expect("hello"));  // the BBS's echo
   }
   EXPECT_EQ(pins(), "127.0.0.1:" + std::to_string(port) + " " + fingerprint + "\n");

@@ -36,6 +36,8 @@ class SshCall(unittest.TestCase):
                       % (self.sshd.port, self.sshd.fingerprint), screen)
         s.keys("yes", "Enter")
         s.wait_for("CONNECT 2400")
+        # Typed once the prompt is there: a shell that starts drops what came before.
+        s.wait_for(lambda screen: screen.rstrip().endswith(("#", "$")), what="the shell's prompt")
         s.keys("echo $((6*7))x", "Enter")
         s.wait_for(lambda screen: "\n42x" in screen, what="the shell's answer")
         with open(os.path.join(self.sshd.home, ".ssh", "known_hosts")) as f:
