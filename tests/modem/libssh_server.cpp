@@ -66,6 +66,11 @@ void LibsshServer::run() {
     serve(session);
   ssh_disconnect(session);
   ssh_free(session);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    seen_.callerGone = true;
+  }
+  changed_.notify_all();
 }
 
 bool LibsshServer::logIn(ssh_session session) {
@@ -163,11 +168,6 @@ void LibsshServer::serve(ssh_session session) {
     changed_.notify_all();
     ssh_channel_write(channel, buffer, static_cast<uint32_t>(n));
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    seen_.callerGone = true;
-  }
-  changed_.notify_all();
   ssh_channel_send_eof(channel);
   ssh_channel_close(channel);
   ssh_channel_free(channel);

@@ -26,7 +26,7 @@ class LibsshServer {
     std::string user, term, typed;
     int columns = 0, rows = 0, logins = 0;
     bool loggedIn = false;
-    bool callerGone = false;  // the call has ended from the caller's side
+    bool callerGone = false;  // the call has ended and the server let it go
   };
   Seen seen();
   bool waitForTyped(const std::string& text, double seconds);

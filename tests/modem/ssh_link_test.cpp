@@ -71,6 +71,7 @@ class SshCall : public ::testing::Test {
         std::vector<std::string>{sshd, "-D", "-e", "-f", folder / "sshd_config"},
         folder / "sshd.log");
     ASSERT_TRUE(listening(port)) << fileText(folder / "sshd.log");
+    ASSERT_TRUE(server->running()) << fileText(folder / "sshd.log");
   }
 
   void dial(ModemTerminal& terminal) {

@@ -2,6 +2,7 @@
 // password and keyboard-interactive, never shown; a wrong answer asked again,
 // Esc or no password at all ending the call.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +70,8 @@ TEST_F(SshLogin, APasswordIsAskedAgainWhenWrongAndNeverShown) {
   // keeps no descriptor of it.
   terminal.close();
   EXPECT_TRUE(server.waitForCallerGone(5));
+  // (Modem::close waits a second at most; a loaded machine may take longer.)
+  for (int i = 0; i < 250 && openDescriptors() != before; ++i) ::usleep(20000);
   EXPECT_EQ(openDescriptors(), before);
 }
 

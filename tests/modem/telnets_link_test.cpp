@@ -55,6 +55,7 @@ class TelnetsCall : public ::testing::Test {
             (folder / "cert.pem") + ",key=" + (folder / "key.pem"),
         "TCP:127.0.0.1:" + std::to_string(bbs->port())});
     ASSERT_TRUE(listening(port));
+    ASSERT_TRUE(tls->running());
   }
 
   void dial(ModemTerminal& terminal) {

@@ -6,8 +6,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <random>
 #include <thread>
 
 int runCommand(const std::string& command, std::string* output) {
@@ -38,6 +41,8 @@ ServerProgram::ServerProgram(const std::vector<std::string>& arguments, const st
   }
 }
 
+bool ServerProgram::running() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
 ServerProgram::~ServerProgram() {
   if (pid_ <= 0) return;
   ::kill(-pid_, SIGTERM);
@@ -46,15 +51,26 @@ ServerProgram::~ServerProgram() {
 }
 
 int freePort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
+  // Below the range the system takes the ports of outgoing connections from,
+  // so that no connection of a test running beside this one takes the port
+  // before the server it is meant for binds it.
+  int lowest = 32768;
+  std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> lowest;
+  std::random_device random;
+  const int first = 10000;
+  const int range = std::max(1, lowest - first);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const int port = first + static_cast<int>(random() % static_cast<unsigned>(range));
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    if (free) return port;
+  }
+  return 0;
 }
 
 bool listening(int port) {

@@ -40,13 +40,15 @@ class ServerProgram {
   ~ServerProgram();
   ServerProgram(const ServerProgram&) = delete;
   ServerProgram& operator=(const ServerProgram&) = delete;
-  bool running() const { return pid_ > 0; }
+  // Started and not ended (a server that cannot bind its port ends at once).
+  bool running() const;
 
  private:
   pid_t pid_ = -1;
 };
 
-// A port on 127.0.0.1 nothing listens on just now.
+// A port on 127.0.0.1 nothing listens on just now, outside the range of the
+// ports outgoing connections are given.
 int freePort();
 // Waits until something accepts connections on the port; false after 5 s.
 bool listening(int port);
