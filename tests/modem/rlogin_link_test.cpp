@@ -3,7 +3,9 @@
 #include "modem/rlogin_link.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "modem/account.h"
@@ -138,6 +140,40 @@ TEST(RloginCall, AServerThatRefusesOrIsNoneGivesNoCarrierAfterALineSayingWhy) {
     ASSERT_TRUE(terminal.expect(kNoCarrier));
     EXPECT_EQ(terminal.before(), c.line);
   }
+}
+
+// The escape's guard times on a clock the test moves.
+std::atomic<double> virtualSeconds{1000};
+double virtualClock() { return virtualSeconds.load(); }
+
+TEST(RloginCall, TheEscapeAndAthHangUp) {
+  std::atomic<bool> escapeSeen{false}, hungUp{false};
+  OneCallServer server([&](int fd) {
+    OneCallServer::readNuls(fd, 4);
+    OneCallServer::write(fd, std::string("\0", 1));
+    escapeSeen = OneCallServer::read(fd, 3) == "+++";
+    OneCallServer::waitForClose(fd);
+    hungUp = true;
+  });
+  Options options;
+  options.clock = virtualClock;
+  ModemTerminal terminal(options);
+  terminal.type("ATE0S12=5\r");
+  ASSERT_TRUE(terminal.expect("OK\r\n"));
+  terminal.type(dialRlogin("", server.port()));
+  ASSERT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n"));
+  virtualSeconds = virtualSeconds + 0.1;
+  terminal.type("+++");
+  for (int i = 0; i < 250 && !escapeSeen; ++i) ::usleep(20000);
+  ASSERT_TRUE(escapeSeen);
+  virtualSeconds = virtualSeconds + 0.1;
+  terminal.type("AT\r");  // a turn of the modem's loop, after the guard time
+  ASSERT_TRUE(terminal.expect("\r\nOK\r\n"));
+  EXPECT_FALSE(hungUp);
+  terminal.type("ATH\r");
+  ASSERT_TRUE(terminal.expect("\r\nOK\r\n"));
+  for (int i = 0; i < 250 && !hungUp; ++i) ::usleep(20000);
+  EXPECT_TRUE(hungUp);
 }
 
 TEST(RloginCall, AServerThatNeverAnswersGivesNoAnswerWhenS7HasPassed) {

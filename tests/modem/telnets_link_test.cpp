@@ -29,7 +29,10 @@ class TelnetsCall : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
     port = freePort();
   }
-  void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+  void TearDown() override {
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("SSL_CERT_FILE");
+  }
 
   // A new self-signed certificate; its SHA-256 fingerprint as the modem shows it.
   std::string makeCertificate() {
@@ -45,6 +48,30 @@ class TelnetsCall : public ::testing::Test {
     return output.substr(output.find('=') + 1, 95);
   }
 
+  // A certificate for `name` (a subjectAltName: "IP:127.0.0.1") signed by an
+  // authority of the test's own, which SSL_CERT_FILE makes the system's.
+  void makeSignedCertificate(const std::string& name) {
+    const std::string ca = folder / "ca";
+    ASSERT_EQ(runCommand(openssl +
+                         " req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 "
+                         "-nodes -days 2 -subj '/CN=Orvane Test Authority' "
+                         "-addext basicConstraints=critical,CA:TRUE "
+                         "-addext keyUsage=critical,keyCertSign -keyout " +
+                         ca + ".key -out " + ca + ".pem"),
+              0);
+    ASSERT_EQ(runCommand(openssl +
+                         " req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                         "-subj /CN=orvane.test -keyout " +
+                         (folder / "key.pem") + " -out " + (folder / "cert.csr")),
+              0);
+    std::ofstream(folder / "extensions") << "subjectAltName=" << name << "\n";
+    ASSERT_EQ(runCommand(openssl + " x509 -req -days 2 -in " + (folder / "cert.csr") + " -CA " +
+                         ca + ".pem -CAkey " + ca + ".key -CAcreateserial -extfile " +
+                         (folder / "extensions") + " -out " + (folder / "cert.pem")),
+              0);
+    ::setenv("SSL_CERT_FILE", (ca + ".pem").c_str(), 1);
+  }
+
   // socat on `port` with the certificate, in front of a new telnet BBS.
   void serve() {
     tls.reset();
@@ -58,10 +85,10 @@ class TelnetsCall : public ::testing::Test {
     ASSERT_TRUE(tls->running());
   }
 
-  void dial(ModemTerminal& terminal) {
+  void dial(ModemTerminal& terminal, const std::string& host = "127.0.0.1") {
     terminal.type("ATE0\r");
     ASSERT_TRUE(terminal.expect("OK\r\n"));
-    terminal.type("ATDT telnets://127.0.0.1:" + std::to_string(port) + "\r");
+    terminal.type("ATDT telnets://" + host + ":" + std::to_string(port) + "\r");
   }
 
   std::string pins() {
@@ -131,6 +158,28 @@ TEST_F(TelnetsCall, AskedOnceRememberedAndAnotherCertificateRefused) {
     EXPECT_EQ(bbs->received(), "");
   }
   EXPECT_EQ(pins(), "127.0.0.1:" + std::to_string(port) + " " + fingerprint + "\n");
+}
+
+TEST_F(TelnetsCall, ACertificateAnAuthorityVouchesForIsTakenForItsNameOnly) {
+  for (const char* name : {"IP:127.0.0.1", "DNS:localhost"}) {
+    SCOPED_TRACE(name);
+    makeSignedCertificate(name);
+    serve();
+    ModemTerminal terminal;
+    dial(terminal, std::string(name).starts_with("IP") ? "127.0.0.1" : "localhost");
+    ASSERT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n", 10));
+    EXPECT_EQ(terminal.before(), "");
+    ASSERT_TRUE(terminal.expect("Welcome to the Test BBS"));
+  }
+  EXPECT_EQ(pins(), "");
+
+  makeSignedCertificate("DNS:bbs.example.org");
+  serve();
+  ModemTerminal terminal;
+  dial(terminal);
+  ASSERT_TRUE(terminal.expect(kQuestion));
+  EXPECT_NE(terminal.before().find("is not trusted: IP address mismatch."), std::string::npos)
+      << terminal.before();
 }
 
 TEST_F(TelnetsCall, NoEscOrAnEmptyAnswerGivesTheCallUpUnremembered) {
