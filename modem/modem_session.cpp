@@ -73,11 +73,19 @@ void startDialling(Session& session, const DialTarget& target, double now) {
   checkTimers(session, now);
 }
 
+// The characters the terminal's function keys send before their command
+// (F8 247 up to F1 254). One typed at a question gives the call up as Esc
+// does, as any key does while the modem dials: F5's "+++" and "ATH" that
+// follow then find the modem in command mode rather than going to the far
+// side as a password.
+constexpr unsigned char kFunctionKeyFirst = 247, kFunctionKeyLast = 254;
+
 // A key typed while the handshake asks: a line of answer, echoed unless it is
-// a secret. Esc gives the call up.
+// a secret. Esc or a function key gives the call up.
 void answerByte(Session& session, unsigned char byte, double now) {
   Link& link = session.link;
   const bool echo = !link.question.secret;
+  if (byte >= kFunctionKeyFirst && byte <= kFunctionKeyLast) byte = 27;
   switch (byte) {
     case 27:
       wipe(session.answer);
@@ -101,6 +109,9 @@ void answerByte(Session& session, unsigned char byte, double now) {
       return;
     default:
       if (byte < ' ' || session.answer.size() >= kLongestAnswer) return;
+      // Room for the longest answer at once: a secret is never copied as
+      // its text grows.
+      session.answer.reserve(kLongestAnswer);
       session.answer += static_cast<char>(byte);
       if (echo) session.toTerminal += static_cast<char>(byte);
   }

@@ -87,7 +87,7 @@ TEST_F(SshLogin, KeyboardInteractivePromptsAreAnsweredAtTheTerminal) {
   EXPECT_TRUE(server.seen().loggedIn);
 }
 
-TEST_F(SshLogin, EscNoPasswordOrThreeWrongOnesEndTheCall) {
+TEST_F(SshLogin, EscAFunctionKeyNoPasswordOrThreeWrongOnesEndTheCall) {
   struct Case {
     const char* name;
     std::string typed;
@@ -95,6 +95,9 @@ TEST_F(SshLogin, EscNoPasswordOrThreeWrongOnesEndTheCall) {
   };
   const Case cases[] = {
       {"Esc", "sesa\x1b", "\r\n"},
+      // F5: its character, then the hang-up's escape and ATH, answered by
+      // the modem in command mode; nothing goes to the server.
+      {"F5", "sesa\xfa+++ATH\r", "\r\n"},
       {"no password", "\r", "\r\n\r\nssh: no password was given\r\n"},
       {"three wrong", "a\r", ""},
   };
@@ -118,6 +121,10 @@ TEST_F(SshLogin, EscNoPasswordOrThreeWrongOnesEndTheCall) {
                 "ssh: permission denied (password)\r\n");
     } else {
       EXPECT_EQ(terminal.before(), c.line);
+    }
+    if (std::string(c.name) == "F5") {
+      EXPECT_TRUE(terminal.expect("\r\nOK\r\n"));
+      EXPECT_EQ(server.seen().logins, 0);
     }
     EXPECT_FALSE(server.seen().loggedIn);
   }
