@@ -35,6 +35,8 @@ class SshCall : public ::testing::Test {
       GTEST_SKIP() << "sshd or ssh-keygen is not installed (tools/setup.sh installs them)";
     // sshd wants its privilege separation folder, which its service makes.
     if (::geteuid() == 0) ::mkdir("/run/sshd", 0755);
+    if (::access("/run/sshd", F_OK) != 0)
+      GTEST_SKIP() << "sshd needs /run/sshd, which its service or root makes";
     home = folder / "home";
     ASSERT_TRUE(Modem::makeFolder(home + "/.ssh"));
     ::setenv("ORVANE_TEST_HOME", home.c_str(), 1);

@@ -11,7 +11,13 @@ SSHD = shutil.which("sshd") or "/usr/sbin/sshd"
 
 
 def sshd_present():
-    return os.access(SSHD, os.X_OK) and shutil.which("ssh-keygen") is not None
+    """sshd and ssh-keygen are there, and the privilege separation folder
+    sshd wants, which its service makes (as root the tests make it)."""
+    if not os.access(SSHD, os.X_OK) or shutil.which("ssh-keygen") is None:
+        return False
+    if os.geteuid() == 0:
+        os.makedirs("/run/sshd", mode=0o755, exist_ok=True)
+    return os.path.isdir("/run/sshd")
 
 
 def _keygen(*args):
@@ -44,9 +50,6 @@ class Sshd:
                     "StrictModes no\nPidFile none\nUsePAM no\nPasswordAuthentication no\n"
                     "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
                     % (self.port, host_key, os.path.join(folder, "authorized_keys")))
-        # sshd wants its privilege separation folder, which its service makes.
-        if os.geteuid() == 0:
-            os.makedirs("/run/sshd", mode=0o755, exist_ok=True)
         self.log = open(os.path.join(folder, "sshd.log"), "wb")
         self.process = subprocess.Popen([SSHD, "-D", "-e", "-f", config],
                                         stdout=self.log, stderr=self.log)

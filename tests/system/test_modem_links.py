@@ -15,7 +15,8 @@ from sshd_server import Sshd, sshd_present  # noqa: E402
 ORVANE = os.environ.get("ORVANE_BIN", "")
 
 
-@unittest.skipUnless(sshd_present(), "sshd is not installed (tools/setup.sh installs it)")
+@unittest.skipUnless(sshd_present(), "sshd is not installed (tools/setup.sh installs it) or has "
+                     "no /run/sshd")
 class SshCall(unittest.TestCase):
     def setUp(self):
         far = tempfile.mkdtemp(prefix="orvane-sshd-")
