@@ -1,15 +1,16 @@
 // A call's link: what runs over the TCP connection the dialler made, of one
-// kind from the table in link_kinds.cpp (telnet, plain TCP, rlogin, telnet
-// over TLS, ssh). A kind is one
-// line of that table and one file with its procedures; the session and the
-// poll loop know kinds only through a LinkKind.
+// kind from the table in link_kinds.cpp (telnet, plain TCP, ssh, rlogin,
+// telnet over TLS). A kind is one line of that table and one file with its
+// procedures; the session and the poll loop know kinds only through a
+// LinkKind.
 //
-// The life of a link: `start` once the connection is up, `advance` until it
-// says Up (a handshake in steps, the modem still dialling: a key aborts it
-// and S7 limits it again from the connection on), then `receive`, `send` and
-// `flush` while the call lasts,
-// `sendBreak` when asked, and `end` when the call is hung up or lost. Every
-// procedure returns at once; link.socket is what the loop polls for them.
+// The life of a link: `route` before the dial, `start` once the connection
+// is up, `advance` until it says Up (a handshake in steps, the modem still
+// dialling: a key aborts it and S7 limits it again from the connection on;
+// `answer` takes what the user typed at a question), then `receive`, `send`
+// and `flush` while the call lasts, `sendBreak` when asked, and `end` when
+// the call is hung up or lost. Every procedure returns at once; link.socket
+// is what the loop polls for them.
 #pragma once
 #include <cstddef>
 #include <memory>

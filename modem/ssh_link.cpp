@@ -232,7 +232,7 @@ LinkStep advanceSsh(Link& link, Text& toTerminal) {
     moved = false;
     switch (call.stage) {
       case SshStage::Connect:
-        if (stepDone(call, ssh_connect(call.session), "no ssh server answers"))
+        if (stepDone(call, ssh_connect(call.session), "the ssh handshake failed"))
           call.stage = SshStage::HostKey;
         break;
       case SshStage::HostKey:
