@@ -66,6 +66,8 @@ TEST_F(SshLogin, APasswordIsAskedAgainWhenWrongAndNeverShown) {
   EXPECT_EQ(seen.term, "ansi");
   EXPECT_EQ(seen.columns, 80);
   EXPECT_EQ(seen.rows, 25);
+  // The host was remembered, in a ~/.ssh made for it.
+  EXPECT_TRUE(std::filesystem::exists(folder / "home/.ssh/known_hosts"));
   // The DTR drop hangs up: the server sees the call end, and the modem
   // keeps no descriptor of it.
   terminal.close();
