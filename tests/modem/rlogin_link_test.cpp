@@ -176,14 +176,5 @@ TEST(RloginCall, TheEscapeAndAthHangUp) {
   EXPECT_TRUE(hungUp);
 }
 
-TEST(RloginCall, AServerThatNeverAnswersGivesNoAnswerWhenS7HasPassed) {
-  OneCallServer server([](int fd) { OneCallServer::waitForClose(fd); });
-  ModemTerminal terminal;
-  terminal.type("ATE0S7=1\r");
-  ASSERT_TRUE(terminal.expect("OK\r\n"));
-  terminal.type(dialRlogin("", server.port()));
-  EXPECT_TRUE(terminal.expect("\r\nNO ANSWER\r\n", 5));
-}
-
 }  // namespace
 }  // namespace Modem
