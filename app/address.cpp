@@ -1,6 +1,7 @@
 #include "app/address.h"
 
 #include <cctype>
+#include <vector>
 
 #include "core/dial_directory.h"
 #include "modem/dial_string.h"
@@ -26,20 +27,54 @@ bool wrongPort(const std::string& hostAndPort) {
 Problem wrongPortProblem(const std::string& address) {
   return Problem{address + ": the port must be a number from 1 to 65535", kAddressForms};
 }
+
+// The kind of link an address's "name://" picks, and that prefix.
+struct Scheme {
+  const Modem::LinkKind* kind = nullptr;
+  std::string_view prefix;
+};
+std::optional<Scheme> schemeOf(const std::string& address) {
+  for (const Modem::LinkKind& kind : Modem::linkKinds()) {
+    for (const std::string_view prefix : {kind.dialPrefix, kind.otherPrefix}) {
+      if (prefix.find("://") != std::string_view::npos && startsWithNoCase(address, prefix))
+        return Scheme{&kind, prefix};
+    }
+  }
+  return std::nullopt;
+}
+
+// "telnet://, ssh://, rlogin:// and telnets://"
+std::string schemesText() {
+  std::vector<std::string_view> schemes;
+  for (const Modem::LinkKind& kind : Modem::linkKinds()) {
+    for (const std::string_view prefix : {kind.dialPrefix, kind.otherPrefix})
+      if (prefix.find("://") != std::string_view::npos) schemes.push_back(prefix);
+  }
+  std::string text;
+  for (size_t i = 0; i < schemes.size(); ++i) {
+    if (i > 0) text += i + 1 == schemes.size() ? " and " : ", ";
+    text += schemes[i];
+  }
+  return text;
+}
 }  // namespace
 
 std::optional<Problem> resolveAddress(const std::string& address, const Text& directoryFile,
                                       Text& dial, Text* settings) {
-  if (startsWithNoCase(address, "telnet://")) {
-    std::string rest = address.substr(9);
+  if (const auto scheme = schemeOf(address)) {
+    std::string rest = address.substr(scheme->prefix.size());
     if (!rest.empty() && rest.back() == '/') rest.pop_back();
-    if (wrongPort(rest)) return wrongPortProblem(address);
-    if (!modemDials(rest)) return Problem{address + ": not a host and port", kAddressForms};
-    dial = rest;
+    // Telnet is what the modem dials without a prefix: the line has none.
+    const std::string prefix = scheme->kind->dialPrefix;
+    if (wrongPort(prefix + rest)) return wrongPortProblem(address);
+    if (!modemDials(prefix + rest))
+      return Problem{address + ": not a host and port", kAddressForms};
+    dial = prefix + rest;
     return std::nullopt;
   }
   if (address.find("://") != std::string::npos)
-    return Problem{address + ": only telnet:// addresses can be dialled", kAddressForms};
+    return Problem{address + ": only " + schemesText() + " addresses can be dialled",
+                   kAddressForms};
   if (auto entry = lookUpDialEntry(directoryFile, cp437(address))) {
     dial = entry->number;
     if (settings) *settings = entry->settings;

@@ -26,11 +26,15 @@ std::string helpText() {
   std::string text =
       "Usage: orvane [options] [ADDRESS]\n"
       "A serial-line and BBS terminal: an 80x25 PC screen with ANSI graphics and\n"
-      "music, file transfer and a built-in modem for telnet BBSes.\n"
+      "music, file transfer and a built-in modem for telnet, ssh, rlogin and TLS\n"
+      "BBSes.\n"
       "\n"
       "ADDRESS is dialled (ATDT and the address) once the line is open:\n"
       "  telnet://host[:port]  a telnet BBS through the built-in modem (port 23)\n"
       "  host:port             the same\n"
+      "  ssh://[user@]host[:port]                         ssh (port 22)\n"
+      "  rlogin://[local-user[:remote-user]@]host[:port]  rlogin (port 513)\n"
+      "  telnets://host[:port]                            telnet over TLS (port 992)\n"
       "  NAME                  the number of the dialing-directory entry NAME\n"
       "\n"
       "Options:\n";

@@ -53,11 +53,11 @@ Text settingsReport(const Settings& settings) {
   return text;
 }
 
-// "Dials telnet: ATDT host[:port]; plain TCP: ATDT=host:port"
+// "Dials telnet: ATDT host[:port]", then the other kinds a line each.
 Text dialUsage() {
   Text text = "Dials ";
   for (const LinkKind& kind : linkKinds()) {
-    if (&kind != &linkKinds().front()) text += "; ";
+    if (&kind != &linkKinds().front()) text += "\n";
     text += kind.usage;
   }
   return text;

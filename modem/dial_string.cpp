@@ -26,15 +26,48 @@ const LinkKind* takeKind(std::string& rest) {
   const LinkKind* chosen = nullptr;
   size_t chosenLength = 0;
   for (const LinkKind& kind : linkKinds()) {
-    const std::string_view prefix = kind.dialPrefix;
-    if (chosen && prefix.size() <= chosenLength) continue;
-    if (equalIgnoringCase(std::string_view(rest).substr(0, prefix.size()), prefix)) {
-      chosen = &kind;
-      chosenLength = prefix.size();
+    const std::string_view other = kind.otherPrefix;
+    for (const std::string_view prefix : {std::string_view(kind.dialPrefix), other}) {
+      if (prefix.data() == other.data() && other.empty()) continue;
+      if (chosen && prefix.size() <= chosenLength) continue;
+      if (equalIgnoringCase(std::string_view(rest).substr(0, prefix.size()), prefix)) {
+        chosen = &kind;
+        chosenLength = prefix.size();
+      }
     }
   }
   if (chosen) rest.erase(0, chosenLength);
   return chosen;
+}
+
+// A user name as an address carries it: printable, and none of the bytes
+// that part an address.
+bool userName(const std::string& name) {
+  if (name.empty() || name.size() > kLongestUserName) return false;
+  for (unsigned char c : name) {
+    if (c <= ' ' || c == 127 || c == '@' || c == ':' || c == '/') return false;
+  }
+  return true;
+}
+
+// Takes "user@" or "user:user@" off the front of `rest` into the target, as
+// many names as its kind takes; false when the names are not sound or the
+// kind takes none.
+bool takeUsers(std::string& rest, DialTarget& target) {
+  const size_t at = rest.rfind('@');
+  if (at == std::string::npos) return true;
+  if (target.kind->userNames == 0) return false;
+  const std::string users = rest.substr(0, at);
+  rest.erase(0, at + 1);
+  const size_t colon = users.find(':');
+  if (colon == std::string::npos) {
+    target.user = users;
+    return userName(target.user);
+  }
+  if (target.kind->userNames < 2) return false;
+  target.user = users.substr(0, colon);
+  target.remoteUser = users.substr(colon + 1);
+  return userName(target.user) && userName(target.remoteUser);
 }
 
 // The dial string cut into its host and the port as typed ("" when none is
@@ -55,6 +88,7 @@ std::optional<Pieces> cut(const Text& dialString) {
   target.kind = takeKind(rest);
   if (!target.kind) return std::nullopt;
   target.port = target.kind->defaultPort;
+  if (!takeUsers(rest, target)) return std::nullopt;
   if (!rest.empty() && rest[0] == '[') {
     size_t close = rest.find(']');
     if (close == std::string::npos) return std::nullopt;
@@ -92,6 +126,7 @@ std::optional<DialTarget> parseDialString(const Text& dialString) {
     auto port = parsePort(pieces->portText);
     if (!port) return std::nullopt;
     pieces->target.port = *port;
+    pieces->target.portGiven = true;
   }
   return pieces->target;
 }
@@ -104,7 +139,10 @@ std::optional<Text> refusedPort(const Text& dialString) {
 
 Text describeTarget(const DialTarget& target) {
   Text host = target.host.find(':') != std::string::npos ? "[" + target.host + "]" : target.host;
-  return target.kind->dialPrefix + host + ":" + std::to_string(target.port);
+  Text users = target.user;
+  if (!target.remoteUser.empty()) users += ":" + target.remoteUser;
+  if (!users.empty()) users += "@";
+  return target.kind->dialPrefix + users + host + ":" + std::to_string(target.port);
 }
 
 }  // namespace Modem

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "modem/dial_string.h"
 
 namespace Modem {
 
@@ -16,11 +19,11 @@ const LinkKind* linkKindNamed(std::string_view name) {
   return nullptr;
 }
 
-void startLink(Link& link, const LinkKind& kind, int socket, const TerminalFacts& terminal) {
+void startLink(Link& link, const DialTarget& target, int socket, const TerminalFacts& terminal) {
   hangUpLink(link);
-  link.kind = &kind;
+  link.kind = target.kind;
   link.socket = socket;
-  kind.start(link, terminal);
+  link.kind->start(link, target, terminal);
 }
 
 void hangUpLink(Link& link) {
@@ -30,6 +33,8 @@ void hangUpLink(Link& link) {
   link.socket = -1;
   link.toNetwork.clear();
   link.state.reset();
+  link.question = Question{};
+  link.holding = false;
 }
 
 Received readSocket(int socket, char* buffer, size_t room) {
@@ -58,5 +63,37 @@ Io writeSome(int fd, Text& pending) {
 LinkStep upAtOnce(Link&, Text&) { return LinkStep::Up; }
 
 Io flushToSocket(Link& link) { return writeSome(link.socket, link.toNetwork); }
+
+void routeAsDialled(DialTarget&) {}
+
+void answerNothing(Link&, Text& typed) { wipe(typed); }
+
+void wipe(Text& secret) {
+  if (!secret.empty()) ::explicit_bzero(secret.data(), secret.size());
+  secret.clear();
+}
+
+}  // namespace Modem
+
+namespace Modem {
+
+YesNo yesOrNo(const Text& typed) {
+  const size_t first = typed.find_first_not_of(' ');
+  if (first == Text::npos) return YesNo::No;
+  const std::string_view word =
+      std::string_view(typed).substr(first, typed.find_last_not_of(' ') + 1 - first);
+  if (equalIgnoringCase(word, "yes")) return YesNo::Yes;
+  if (equalIgnoringCase(word, "no")) return YesNo::No;
+  return YesNo::Unclear;
+}
+
+Text printable(std::string_view text) {
+  Text out;
+  for (unsigned char c : text) {
+    if (c == '\r' || c == '\n') continue;
+    out += c >= ' ' && c < 127 ? static_cast<char>(c) : '?';
+  }
+  return out;
+}
 
 }  // namespace Modem

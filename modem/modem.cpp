@@ -108,7 +108,9 @@ int pollTimeout(Session& session, double now) {
       consider(pacerWait(session.pacer));
     }
   }
-  if (session.mode == Mode::Dialling) consider(session.dial.deadline - now);
+  if (session.mode == Mode::Dialling && !session.link.question.open)
+    consider(session.dial.deadline - now);
+  if (networkReadable(session, now) && session.link.holding) consider(0);
   if (wait < 0) return -1;
   return static_cast<int>(std::ceil(wait * 1000));
 }
@@ -136,9 +138,19 @@ pollfd handshakePollFd(const Session& session) {
   return {link.socket, static_cast<short>(POLLIN | (link.toNetwork.empty() ? 0 : POLLOUT)), 0};
 }
 
+// Whether a modem's thread has ended, for Modem::close to wait on.
+struct Ending {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ended = false;
+};
+std::mutex runningMutex;
+std::map<int, std::shared_ptr<Ending>> running;  // by the terminal's end
+
 // The thread's body: serves the terminal end until the terminal's end of the
 // socketpair closes; then hangs up and closes `terminal`, the modem's end.
-void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> desk) {
+void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> desk,
+              std::shared_ptr<Ending> ending) {
   Session session;
   session.options = options;
   session.terminal = terminal;
@@ -168,7 +180,7 @@ void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> d
       if (events) fds[1] = pollfd{session.link.socket, events, 0};
     }
     fds[2] = pollfd{-1, 0, 0};
-    if (session.mode == Mode::Dialling) {
+    if (session.mode == Mode::Dialling && !session.link.question.open) {
       fds[2] = session.link.socket >= 0 ? handshakePollFd(session) : dialPollFd(session.dial);
     }
 
@@ -188,7 +200,8 @@ void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> d
     const short call = session.callUp && fds[1].fd == session.link.socket ? fds[1].revents : 0;
     if (session.mode == Mode::Online && networkReadable(session, now)) {
       // What arrived before a close or a reset is read first.
-      if (call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) receive(session, now);
+      if ((call & (POLLIN | POLLRDHUP | POLLHUP | POLLERR)) || session.link.holding)
+        receive(session, now);
     } else if (call & (POLLRDHUP | POLLHUP | POLLERR)) {
       carrierLost(session);
     }
@@ -207,6 +220,9 @@ void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> d
   }
   if (options.status) options.status->setCallUp(false);
   ::close(terminal);
+  std::lock_guard<std::mutex> lock(ending->mutex);
+  ending->ended = true;
+  ending->changed.notify_all();
 }
 }  // namespace
 
@@ -250,8 +266,9 @@ int open(const Options& options) {
     std::lock_guard<std::mutex> lock(desksMutex);
     desks[ends[0]] = desk;
   }
+  auto ending = std::make_shared<Ending>();
   try {
-    std::thread(runModem, chosen, ends[1], desk).detach();
+    std::thread(runModem, chosen, ends[1], desk, ending).detach();
   } catch (const std::system_error& error) {
     forgetDesk(ends[0]);
     ::close(ends[0]);
@@ -265,6 +282,8 @@ int open(const Options& options) {
     errno = ENOMEM;
     return -1;
   }
+  std::lock_guard<std::mutex> lock(runningMutex);
+  running[ends[0]] = ending;
   return ends[0];
 }
 
@@ -285,6 +304,21 @@ bool sendBreak(int terminal) {
                                             [&] { return desk->answeredQuestion == question; });
   desk->asked = false;
   return came && desk->answer;
+}
+
+void close(int terminal) {
+  std::shared_ptr<Ending> ending;
+  {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    if (auto found = running.find(terminal); found != running.end()) {
+      ending = found->second;
+      running.erase(found);
+    }
+  }
+  ::close(terminal);
+  if (!ending) return;
+  std::unique_lock<std::mutex> lock(ending->mutex);
+  ending->changed.wait_for(lock, std::chrono::seconds(1), [&] { return ending->ended; });
 }
 
 }  // namespace Modem

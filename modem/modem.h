@@ -1,10 +1,12 @@
-// A virtual Hayes-style modem that dials telnet BBSes over TCP. The serial
-// line uses it as a device with no modem lines: the terminal reads and writes
-// one end of a socketpair, and the modem answers AT commands on the other.
+// A virtual Hayes-style modem that dials telnet, ssh, rlogin and TLS BBSes
+// over TCP. The serial line uses it as a device with no modem lines: the
+// terminal reads and writes one end of a socketpair, and the modem answers AT
+// commands on the other.
 //
 // Dial strings: "ATDT host", "ATDT host:port" (port 23 by default),
 // "ATDT [::1]:2323"; a leading "=" ("ATDT=host:port") dials plain TCP with no
-// telnet protocol. ORVANE_MODEM_PACE=1 in the environment paces received bytes
+// telnet protocol; "ssh://", "rlogin://" and "telnets://" the other kinds
+// (dial_string.h). ORVANE_MODEM_PACE=1 in the environment paces received bytes
 // at the line speed (bits per second / 10 bytes per second).
 #pragma once
 #include <atomic>
@@ -48,6 +50,12 @@ int open(const Options& options);
 // link sends one; false when no call is on line or its kind has no break.
 // Waits for the modem thread's answer, which comes within its next turn.
 bool sendBreak(int terminal);
+
+// The DTR drop by the terminal's side: closes the end `open` returned and
+// waits, up to a second, until the modem has hung up any call (an ssh or TLS
+// session told goodbye) and ended, so that a program that ends next leaves
+// no call half done behind.
+void close(int terminal);
 // Options with pacing taken from ORVANE_MODEM_PACE ("1" switches it on).
 Options optionsFromEnvironment(int lineSpeed);
 }  // namespace Modem

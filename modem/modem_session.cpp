@@ -22,8 +22,12 @@ void sendData(Session& session, const Text& data) {
   session.link.kind->send(session.link, data.data(), data.size());
 }
 
+// The longest answer a question takes; what is typed beyond it is dropped.
+constexpr size_t kLongestAnswer = 1024;
+
 // The dial has ended without a call: the result, back in command mode.
 void dialEnded(Session& session, ResultCode code) {
+  wipe(session.answer);
   abortDial(session.dial);
   hangUpLink(session.link);
   session.mode = Mode::Command;
@@ -33,7 +37,8 @@ void dialEnded(Session& session, ResultCode code) {
 void advanceHandshake(Session& session, double now) {
   switch (session.link.kind->advance(session.link, session.toTerminal)) {
     case LinkStep::Connecting:
-      if (now >= session.dial.deadline) dialEnded(session, ResultCode::NoAnswer);
+      if (!session.link.question.open && now >= session.dial.deadline)
+        dialEnded(session, ResultCode::NoAnswer);
       break;
     case LinkStep::Up:
       session.callUp = true;
@@ -58,7 +63,11 @@ void connectionMade(Session& session, double now) {
   const int socket = session.dial.socket;
   session.dial.socket = -1;
   abortDial(session.dial);
-  startLink(session.link, *session.dialling.kind, socket, terminalFacts(session));
+  // The handshake has S7 of its own.
+  session.dial.deadline = now + session.settings.s[Register::CarrierWait];
+  TerminalFacts terminal = terminalFacts(session);
+  terminal.speed = session.options.lineSpeed;
+  startLink(session.link, session.dialling, socket, terminal);
   advanceHandshake(session, now);
 }
 
@@ -67,8 +76,54 @@ void startDialling(Session& session, const DialTarget& target, double now) {
   session.lastDialled = target;
   session.mode = Mode::Dialling;
   session.dialJustStarted = true;
-  startDial(session.dial, target, now + session.settings.s[Register::CarrierWait]);
+  DialTarget route = target;
+  target.kind->route(route);
+  startDial(session.dial, route, now + session.settings.s[Register::CarrierWait]);
   checkTimers(session, now);
+}
+
+// The characters the terminal's function keys send before their command
+// (F8 247 up to F1 254). One typed at a question gives the call up as Esc
+// does, as any key does while the modem dials: F5's "+++" and "ATH" that
+// follow then find the modem in command mode rather than going to the far
+// side as a password.
+constexpr unsigned char kFunctionKeyFirst = 247, kFunctionKeyLast = 254;
+
+// A key typed while the handshake asks: a line of answer, echoed unless it is
+// a secret. Esc or a function key gives the call up.
+void answerByte(Session& session, unsigned char byte, double now) {
+  Link& link = session.link;
+  const bool echo = !link.question.secret;
+  if (byte >= kFunctionKeyFirst && byte <= kFunctionKeyLast) byte = 27;
+  switch (byte) {
+    case 27:
+      wipe(session.answer);
+      session.toTerminal += "\r\n";
+      dialEnded(session, ResultCode::NoCarrier);
+      return;
+    case '\r': {
+      link.question = Question{};
+      session.toTerminal += "\r\n";
+      link.kind->answer(link, session.answer);
+      wipe(session.answer);
+      session.dial.deadline = now + session.settings.s[Register::CarrierWait];
+      advanceHandshake(session, now);
+      return;
+    }
+    case 8:
+    case 127:
+      if (session.answer.empty()) return;
+      session.answer.pop_back();
+      if (echo) session.toTerminal += "\b \b";
+      return;
+    default:
+      if (byte < ' ' || session.answer.size() >= kLongestAnswer) return;
+      // Room for the longest answer at once: a secret is never copied as
+      // its text grows.
+      session.answer.reserve(kLongestAnswer);
+      session.answer += static_cast<char>(byte);
+      if (echo) session.toTerminal += static_cast<char>(byte);
+  }
 }
 
 void runLine(Session& session, double now) {
@@ -117,8 +172,11 @@ void terminalBytes(Session& session, const char* data, size_t length, double now
         commandByte(session, byte, now);
         break;
       case Mode::Dialling:
-        if (session.dialJustStarted) break;  // typed together with the command
-        dialEnded(session, ResultCode::NoCarrier);
+        if (session.link.question.open) {
+          answerByte(session, byte, now);
+        } else if (!session.dialJustStarted) {  // not typed together with the command
+          dialEnded(session, ResultCode::NoCarrier);
+        }
         break;
       case Mode::Online:
         if (escapeByte(session.escape, byte, now) == EscapeStep::Escaped) {
@@ -151,7 +209,7 @@ void checkTimers(Session& session, double now) {
   }
   if (session.mode != Mode::Dialling) return;
   if (session.link.socket >= 0) {
-    advanceHandshake(session, now);
+    if (!session.link.question.open) advanceHandshake(session, now);
     return;
   }
   switch (advanceDial(session.dial, now)) {
@@ -173,6 +231,7 @@ void checkTimers(Session& session, double now) {
 }
 
 void hangUpCall(Session& session) {
+  wipe(session.answer);
   abortDial(session.dial);
   hangUpLink(session.link);
   session.callUp = false;

@@ -19,7 +19,8 @@ namespace Modem {
 
 enum class Mode {
   Command,   // AT commands; a call may be held (callUp)
-  Dialling,  // a connection is being made, then its link's handshake; any key aborts it
+  Dialling,  // a connection is being made, then its link's handshake; any key aborts
+             // it, except while the handshake asks a question: then keys answer it
   Online,    // bytes pass to and from the far side
 };
 
@@ -39,6 +40,7 @@ struct Session {
 
   Link link;                 // the call: its kind's handshake while dialling, then the call itself
   std::string terminalType;  // what the call in progress tells of the terminal's type
+  Text answer;               // what has been typed so far in answer to link.question
   bool callUp = false;
   EscapeDetector escape;
   Pacer pacer;

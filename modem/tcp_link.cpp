@@ -4,7 +4,7 @@
 
 namespace Modem {
 
-void startTcpLink(Link&, const TerminalFacts&) {}
+void startTcpLink(Link&, const DialTarget&, const TerminalFacts&) {}
 
 Received receiveTcp(Link& link, size_t most, Text& toTerminal) {
   char buffer[kLinkChunk];

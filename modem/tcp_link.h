@@ -5,7 +5,7 @@
 
 namespace Modem {
 
-void startTcpLink(Link& link, const TerminalFacts& terminal);
+void startTcpLink(Link& link, const DialTarget& target, const TerminalFacts& terminal);
 Received receiveTcp(Link& link, size_t most, Text& toTerminal);
 void sendTcp(Link& link, const char* data, size_t length);
 bool sendTcpBreak(Link& link);

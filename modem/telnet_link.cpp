@@ -239,7 +239,7 @@ void takeReplies(TelnetLink& telnet, Link& link) {
 
 }  // namespace
 
-void startTelnetLink(Link& link, const TerminalFacts& terminal) {
+void startTelnetLink(Link& link, const DialTarget&, const TerminalFacts& terminal) {
   auto telnet = std::make_shared<TelnetLink>();
   startTelnet(*telnet, terminal);
   takeReplies(*telnet, link);

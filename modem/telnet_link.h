@@ -61,7 +61,7 @@ void telnetSend(TelnetLink& link, const char* data, size_t length);
 void telnetBreak(TelnetLink& link);
 
 // The telnet kind of link (link_kinds.cpp).
-void startTelnetLink(Link& link, const TerminalFacts& terminal);
+void startTelnetLink(Link& link, const DialTarget& target, const TerminalFacts& terminal);
 Received receiveTelnet(Link& link, size_t most, Text& toTerminal);
 void sendTelnet(Link& link, const char* data, size_t length);
 bool sendTelnetBreak(Link& link);

@@ -163,7 +163,11 @@ void closeDevice() {
       ioctl(line.fd, TIOCMBIC, &bits);
       ioctl(line.fd, TIOCNXCL);
     }
-    ::close(line.fd);
+    if (line.isModem) {
+      Modem::close(line.fd);
+    } else {
+      ::close(line.fd);
+    }
   }
   line = Line{};
   buffer.clear();

@@ -32,7 +32,8 @@ using Case = CommandLineChecks::Case<Run>;
 constexpr int kRuns = -1;  // the status of a case the program runs from
 const std::string kSeeHelp = "orvane --help lists the options.\n";
 const std::string kForms =
-    "Give telnet://host[:port], host:port or the name of a dialing-directory entry.\n";
+    "Give telnet://host[:port], ssh://[user@]host[:port], rlogin://host, telnets://host,\n"
+    "host:port or the name of a dialing-directory entry.\n";
 const std::string kWrongPort = "the port must be a number from 1 to 65535\n";
 const std::string kDevices =
     "Give a serial device such as /dev/ttyUSB0 or /dev/ttyS0, auto for the USB adapter plugged "
@@ -189,10 +190,26 @@ const Case kCases[] = {
      2,
      "",
      "orvane: telnet\x1a//bbs: no such entry in the dialing directory (dial.dir)\n" + kForms},
-    {{"ssh://bbs.example.org"},
+    {{"gopher://bbs.example.org"},
      2,
      "",
-     "orvane: ssh://bbs.example.org: only telnet:// addresses can be dialled\n" + kForms},
+     "orvane: gopher://bbs.example.org: only telnet://, ssh://, rlogin:// and telnets:// "
+     "addresses can be dialled\n" +
+         kForms},
+    // The other kinds keep their prefix, in small letters, and their users.
+    {{"RLOGIN://me:guest@bbs.example.org/"},
+     kRuns,
+     "",
+     "",
+     {"", "", "", "rlogin://me:guest@bbs.example.org"}},
+    {{"ssh://me@bbs.example.org"}, kRuns, "", "", {"", "", "", "ssh://me@bbs.example.org"}},
+    {{"telnets://[::1]:8023"}, kRuns, "", "", {"", "", "", "telnets://[::1]:8023"}},
+    {{"telnets://bbs:0"}, 2, "", "orvane: telnets://bbs:0: " + kWrongPort + kForms},
+    {{"telnet://me@bbs"}, 2, "", "orvane: telnet://me@bbs: not a host and port\n" + kForms},
+    {{"rlogin://me guest@bbs"},
+     2,
+     "",
+     "orvane: rlogin://me guest@bbs: not a host and port\n" + kForms},
     {{"bbs.example.org"},
      2,
      "",

@@ -46,7 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"S2?", "\r\n043\r\n" + kOk}, LineCase{"S7?", "\r\n030\r\n" + kOk},
         LineCase{"A", kNoCarrier}, LineCase{"O", kNoCarrier},
         LineCase{"I5", "\r\nLast dialled: none\r\n" + kOk},
-        LineCase{"I1", "\r\nDials telnet: ATDT host[:port]; plain TCP: ATDT=host:port\r\n" + kOk},
+        LineCase{"I1",
+                 "\r\nDials telnet: ATDT host[:port]\r\nplain TCP: ATDT=host:port\r\n"
+                 "ssh: ATDT ssh://[user@]host[:port]\r\n"
+                 "rlogin: ATDT rlogin://[local-user[:remote-user]@]host[:port]\r\n"
+                 "telnet over TLS: ATDT telnets://host[:port]\r\n" +
+                     kOk},
         // Not AT syntax: ERROR, nothing else.
         LineCase{"E2", kError}, LineCase{"X5", kError}, LineCase{"Q2", kError},
         LineCase{"I10", kError}, LineCase{"S100=1", kError}, LineCase{"S7=256", kError},

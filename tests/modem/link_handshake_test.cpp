@@ -27,8 +27,9 @@ const LinkKind kSteppedKind = {
     .dialPrefix = "stepped://",
     .defaultPort = 1,
     .usage = "",
+    .route = routeAsDialled,
     .start =
-        [](Link& link, const TerminalFacts& terminal) {
+        [](Link& link, const DialTarget&, const TerminalFacts& terminal) {
           handshake.terminal = terminal;
           link.toNetwork = "hello";
         },
@@ -37,6 +38,7 @@ const LinkKind kSteppedKind = {
           if (handshake.next == LinkStep::Connecting) toTerminal += "still shaking hands\r\n";
           return handshake.next;
         },
+    .answer = answerNothing,
     .receive = [](Link&, size_t, Text&) { return Received{}; },
     .send = [](Link&, const char*, size_t) {},
     .flush = flushToSocket,

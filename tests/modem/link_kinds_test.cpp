@@ -20,8 +20,8 @@ TEST(LinkKinds, EveryKindHasEveryProcedureAndItsOwnNameAndPrefix) {
     EXPECT_TRUE(prefixes.insert(kind.dialPrefix).second);
     EXPECT_TRUE(kind.defaultPort >= 1 && kind.defaultPort <= 65535);
     EXPECT_NE(std::string(kind.usage), "");
-    EXPECT_TRUE(kind.start && kind.advance && kind.receive && kind.send && kind.flush &&
-                kind.sendBreak && kind.end);
+    EXPECT_TRUE(kind.route && kind.start && kind.advance && kind.answer && kind.receive &&
+                kind.send && kind.flush && kind.sendBreak && kind.end);
     EXPECT_EQ(linkKindNamed(kind.name), &kind);
   }
   EXPECT_STREQ(defaultLinkKind()->dialPrefix, "");

@@ -13,16 +13,14 @@
 class ModemTerminal {
  public:
   explicit ModemTerminal(Modem::Options options = {}) : fd_(Modem::open(options)) {}
-  ~ModemTerminal() {
-    if (fd_ >= 0) ::close(fd_);
-  }
+  ~ModemTerminal() { close(); }
   ModemTerminal(const ModemTerminal&) = delete;
   ModemTerminal& operator=(const ModemTerminal&) = delete;
 
   int fd() const { return fd_; }
-  // The DTR drop.
+  // The DTR drop; returns once the modem has hung up and ended.
   void close() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) Modem::close(fd_);
     fd_ = -1;
   }
 

@@ -47,7 +47,8 @@ class WithoutTerminal(unittest.TestCase):
                         "telnet://127.0.0.1:0"):
             cases.append(([address], 2, "",
                           "orvane: %s: the port must be a number from 1 to 65535\n"
-                          "Give telnet://host[:port], host:port or the name of a "
+                          "Give telnet://host[:port], ssh://[user@]host[:port], "
+                          "rlogin://host, telnets://host,\nhost:port or the name of a "
                           "dialing-directory entry.\n" % address))
         for args, status, out, err in cases:
             with self.subTest(args=args):
