@@ -1,0 +1,54 @@
+// What the interpreter calls for the Vt set's actions (and the Bbs set's
+// private modes), and the text helpers the tests share: UTF-8 to CP437 and
+// the DEC line-drawing set.
+#pragma once
+#include <cstdint>
+
+namespace DisplayEmulator::detail::vt {
+
+// The modes as a VT starts them: the scroll region the whole window, tab
+// stops every 8 columns, autowrap on, the cursor shown, the main screen, the
+// ASCII character set, the default colours.
+void reset();
+// The window changed: the region, the tab stops and the saved cursor follow.
+void windowChanged();
+
+void print(uint8_t ascii);
+// false when the byte is no UTF-8 lead (it is then shown as CP437).
+bool utf8Lead(uint8_t byte);
+enum class Tail : uint8_t { More, Done, Broken };
+Tail utf8Continue(uint8_t byte);
+// The lead bytes read so far shown as CP437 glyphs.
+void utf8Break();
+
+void execute(uint8_t control);
+void escIntermediate(uint8_t byte);
+void escDispatch(uint8_t final);
+void csiEnter();
+void csiDigit(uint8_t digit);
+void csiSeparator();
+void csiMarker(uint8_t marker);
+void csiIntermediate(uint8_t byte);
+void csiDispatch(uint8_t final);
+void bbsModeDispatch(uint8_t final);
+
+bool applicationCursorKeys();
+bool cursorWanted();
+// The Bbs and Vt sets count the cursor report's row and column from the
+// window's top-left, where the host's page begins.
+bool reportsFromWindow();
+void setReportsFromWindow(bool fromWindow);
+
+// The CP437 glyph that looks most like a Unicode character, or '?'.
+uint8_t lookAlike(char32_t ch);
+// Cells a character takes: 0 (combining marks and the like), 1 or 2.
+int cellWidth(char32_t ch);
+// The Unicode character of a byte 0x5F-0x7E in the DEC line-drawing set, or
+// the byte itself.
+char32_t decGraphic(uint8_t byte);
+// The nearest of the 16 PC colours (0-15) to a colour given as red, green
+// and blue, and to one of xterm's 256.
+int nearestPcColour(int red, int green, int blue);
+int pcColourOf256(int index);
+
+}  // namespace DisplayEmulator::detail::vt
