@@ -36,9 +36,8 @@ struct Pen {
 struct Saved {
   int col = 0, row = 0;  // from the window's top-left, counted from 0
   Pen pen;
-  bool g0Graphics = false, g1Graphics = false, shifted = false;
-  bool originMode = false;
-  bool pendingWrap = false;
+  // The character sets, origin mode and a pending wrap are not saved, as
+  // libvterm has it.
 };
 
 struct Modes {
@@ -58,7 +57,6 @@ struct Modes {
   int lastWidth = 1;
   bool alternate = false;
   std::vector<uint8_t> mainCells;  // the main screen while the alternate one is shown
-  Saved mainCursor;                // ?1049's saved cursor
 };
 Modes m;
 
@@ -112,9 +110,13 @@ void updateAttribute() {
                                                : (fg | (p.background << 4) | bright | blink));
 }
 
+// A pending wrap ends when the cursor moves (not when it is sent where it
+// stands), as libvterm ends it.
 void goTo(int col, int row) {
-  m.pendingWrap = false;
+  const Screen& s = scr();
+  const int fromCol = s.cursorCol, fromRow = s.cursorRow;
   moveCursorTo(col, row);
+  if (s.cursorCol != fromCol || s.cursorRow != fromRow) m.pendingWrap = false;
 }
 
 bool insideRegion() {
@@ -162,22 +164,22 @@ void scrollRegionDown(int n) { shiftRows(m.regionTop, m.regionBottom, -n); }
 
 void index() {
   Screen& s = scr();
-  m.pendingWrap = false;
   if (s.cursorRow == m.regionBottom) {
     scrollRegionUp(1);
   } else if (s.cursorRow < s.winBottom) {
     ++s.cursorRow;
+    m.pendingWrap = false;
     placeCursor();
   }
 }
 
 void reverseIndex() {
   Screen& s = scr();
-  m.pendingWrap = false;
   if (s.cursorRow == m.regionTop) {
     scrollRegionDown(1);
   } else if (s.cursorRow > s.winTop) {
     --s.cursorRow;
+    m.pendingWrap = false;
     placeCursor();
   }
 }
@@ -195,9 +197,7 @@ void forwardTab(int n) {
       ++col;
     } while (col < s.winRight && !m.tabStops[col - s.winLeft]);
   }
-  const bool pending = m.pendingWrap;
   goTo(col, s.cursorRow);
-  if (col == s.winRight) m.pendingWrap = pending;
 }
 
 void backTab(int n) {
@@ -213,13 +213,17 @@ void backTab(int n) {
 
 void putGlyph(uint8_t glyph, int cells) {
   Screen& s = scr();
-  if (m.pendingWrap && m.autowrap) {
+  // A wrap left pending is taken even if autowrap has gone off since, as
+  // libvterm takes it.
+  if (m.pendingWrap) {
     m.pendingWrap = false;
     s.cursorCol = s.winLeft;
     index();
   }
+  // A double-width character finds no room in the last column: it goes to
+  // the next row, autowrap or not, as libvterm puts it.
   if (cells == 2 && s.cursorCol == s.winRight) {
-    if (!m.autowrap || s.winLeft == s.winRight) {
+    if (s.winLeft == s.winRight) {
       cells = 1;
     } else {
       s.cursorCol = s.winLeft;
@@ -228,9 +232,10 @@ void putGlyph(uint8_t glyph, int cells) {
   }
   placeCursor();
   if (m.insertMode) {
-    const int keep = s.winRight - s.cursorCol + 1 - cells;
+    // One cell makes room, whatever the character's width, as libvterm does.
+    const int keep = s.winRight - s.cursorCol;
     if (keep > 0)
-      std::memmove(cellAt(s.cursorCol + cells, s.cursorRow), cellAt(s.cursorCol, s.cursorRow),
+      std::memmove(cellAt(s.cursorCol + 1, s.cursorRow), cellAt(s.cursorCol, s.cursorRow),
                    static_cast<size_t>(keep) * 2);
   }
   uint8_t* cell = videoBase + s.cursorCell;
@@ -242,12 +247,35 @@ void putGlyph(uint8_t glyph, int cells) {
   }
   m.lastGlyph = glyph;
   m.lastWidth = cells;
+  // A character that reaches the last column leaves the cursor on its own
+  // first cell, the wrap pending, as libvterm leaves it.
   if (s.cursorCol + cells > s.winRight) {
-    s.cursorCol = s.winRight;
     m.pendingWrap = m.autowrap;
   } else {
     s.cursorCol = static_cast<int16_t>(s.cursorCol + cells);
   }
+  placeCursor();
+}
+
+// REP: the last character again over n cells, up to the end of the row (no
+// further, as libvterm has it); a pending wrap is not taken first.
+void repeatGlyph(int n) {
+  Screen& s = scr();
+  const int end = std::min(s.cursorCol + n, s.winRight + 1);
+  while (s.cursorCol < end && s.cursorCol + m.lastWidth <= s.winRight + 1) {
+    uint8_t* cell = cellAt(s.cursorCol, s.cursorRow);
+    cell[0] = m.lastGlyph;
+    cell[1] = s.attribute;
+    if (m.lastWidth == 2) {
+      cell[2] = ' ';
+      cell[3] = s.attribute;
+    }
+    s.cursorCol = static_cast<int16_t>(s.cursorCol + m.lastWidth);
+  }
+  // Once the cursor stands in the last column, written or not, the next
+  // character wraps, as libvterm has it.
+  if (s.cursorCol > s.winRight) s.cursorCol = s.winRight;
+  if (s.cursorCol + m.lastWidth > s.winRight) m.pendingWrap = m.autowrap;
   placeCursor();
 }
 
@@ -270,23 +298,16 @@ void saveCursor(Saved& into) {
   into.col = s.cursorCol - s.winLeft;
   into.row = s.cursorRow - s.winTop;
   into.pen = m.pen;
-  into.g0Graphics = m.g0Graphics;
-  into.g1Graphics = m.g1Graphics;
-  into.shifted = m.shifted;
-  into.originMode = m.originMode;
-  into.pendingWrap = m.pendingWrap;
 }
 
 void restoreCursor(const Saved& from) {
   const Screen& s = scr();
   m.pen = from.pen;
   updateAttribute();
-  m.g0Graphics = from.g0Graphics;
-  m.g1Graphics = from.g1Graphics;
-  m.shifted = from.shifted;
-  m.originMode = from.originMode;
-  goTo(s.winLeft + from.col, s.winTop + from.row);
-  m.pendingWrap = from.pendingWrap && s.cursorCol == s.winRight;
+  // In origin mode the cursor stays inside the region, as libvterm keeps it.
+  int row = s.winTop + from.row;
+  if (m.originMode) row = std::clamp(row, m.regionTop, m.regionBottom);
+  goTo(s.winLeft + from.col, row);
 }
 
 void windowCells(std::vector<uint8_t>& into) {
@@ -312,20 +333,18 @@ void eraseWindow() {
 }
 
 // The alternate screen: the main one is kept whole and put back on leaving.
-void enterAlternate(bool saveCursorToo, bool clear) {
-  if (m.alternate) return;
-  if (saveCursorToo) saveCursor(m.mainCursor);
-  windowCells(m.mainCells);
+// ?1047 and ?1049 clear the alternate screen even when it is shown already.
+void enterAlternate(bool clear) {
+  if (!m.alternate) windowCells(m.mainCells);
   m.alternate = true;
   if (clear) eraseWindow();
 }
 
-void leaveAlternate(bool restoreCursorToo) {
+void leaveAlternate() {
   if (!m.alternate) return;
   m.alternate = false;
   putWindowCells(m.mainCells);
   m.mainCells.clear();
-  if (restoreCursorToo) restoreCursor(m.mainCursor);
 }
 
 void setRegion(int top, int bottom) {
@@ -350,7 +369,6 @@ void setPrivateMode(int mode, bool on) {
       break;
     case 7:
       m.autowrap = on;
-      if (!on) m.pendingWrap = false;
       break;
     case 25:
       m.cursorWanted = on;
@@ -359,10 +377,10 @@ void setPrivateMode(int mode, bool on) {
     case 47:
     case 1047:
       if (on) {
-        enterAlternate(false, mode == 1047);
+        enterAlternate(mode == 1047);
       } else {
         if (mode == 1047 && m.alternate) eraseWindow();
-        leaveAlternate(false);
+        leaveAlternate();
       }
       break;
     case 1048:
@@ -372,10 +390,15 @@ void setPrivateMode(int mode, bool on) {
         restoreCursor(m.saved);
       break;
     case 1049:
-      if (on)
-        enterAlternate(true, true);
-      else
-        leaveAlternate(true);
+      // The cursor is saved (in ESC 7's place) and restored whichever
+      // screen is shown.
+      if (on) {
+        saveCursor(m.saved);
+        enterAlternate(true);
+      } else {
+        leaveAlternate();
+        restoreCursor(m.saved);
+      }
       break;
     default:
       // Mouse reports, bracketed paste, the cursor's blinking and the rest:
@@ -483,8 +506,10 @@ void eraseInLine(int how) {
   }
 }
 
+// ICH and DCH act only on a row of the scroll region, as libvterm has them.
 void insertCells(int n) {
   const Screen& s = scr();
+  if (!insideRegion()) return;
   n = std::min(n, s.winRight - s.cursorCol + 1);
   const int keep = s.winRight - s.cursorCol + 1 - n;
   if (keep > 0)
@@ -495,6 +520,7 @@ void insertCells(int n) {
 
 void deleteCells(int n) {
   const Screen& s = scr();
+  if (!insideRegion()) return;
   n = std::min(n, s.winRight - s.cursorCol + 1);
   const int keep = s.winRight - s.cursorCol + 1 - n;
   if (keep > 0)
@@ -506,8 +532,8 @@ void deleteCells(int n) {
 void insertLines(int n, bool insert) {
   const Screen& s = scr();
   if (!insideRegion()) return;
+  // The cursor stays where it is, as libvterm leaves it.
   shiftRows(s.cursorRow, m.regionBottom, insert ? -n : n);
-  goTo(s.winLeft, s.cursorRow);
 }
 
 // Rows from the host count from the window's top (or the region's, in
@@ -519,16 +545,24 @@ void moveToHost(int col, int row) {
   goTo(s.winLeft + col - 1, std::clamp(top + row - 1, top, bottom));
 }
 
-// Up and down stop at the region's edge when the cursor is inside it.
+// Up and down stop at the page's edge only, the region's not, as libvterm
+// moves them.
 void moveVertically(int by) {
   const Screen& s = scr();
-  int row = s.cursorRow + by;
-  if (insideRegion()) row = std::clamp(row, m.regionTop, m.regionBottom);
-  goTo(s.cursorCol, row);
+  goTo(s.cursorCol, s.cursorRow + by);
 }
 
+// ESC c: the modes, the colours and the page afresh; the saved cursor and
+// the screen shown (main or alternate, with the main one kept) stay, as
+// libvterm keeps them.
 void fullReset() {
+  const Saved saved = m.saved;
+  const bool alternate = m.alternate;
+  std::vector<uint8_t> mainCells = std::move(m.mainCells);
   reset();
+  m.saved = saved;
+  m.alternate = alternate;
+  m.mainCells = std::move(mainCells);
   Video::setCursorShown(true);
   scr().attribute = 7;
   eraseWindow();
@@ -633,8 +667,7 @@ void execute(uint8_t control) {
       Procedure{"putChar"}.call(Speaker::tone, kBellHertz, kBellTicks);
       break;
     case kBackspace:
-      if (s.cursorCol > s.winLeft) goTo(s.cursorCol - 1, s.cursorRow);
-      m.pendingWrap = false;
+      goTo(s.cursorCol - 1, s.cursorRow);
       break;
     case kTab:
       forwardTab(1);
@@ -756,6 +789,9 @@ void csiDispatch(uint8_t final) {
     return;  // the cursor's style (ESC [ 2 SP q) and the rest
   }
   const int n = param(0, 1);
+  // The cursor movements end a pending wrap even where the cursor stays, as
+  // libvterm ends it.
+  if (std::strchr("ABCDEFGHfd`ae", final) != nullptr) m.pendingWrap = false;
   switch (final) {
     case '@':
       insertCells(n);
@@ -821,7 +857,7 @@ void csiDispatch(uint8_t final) {
       backTab(n);
       break;
     case 'b':
-      for (int i = 0; i < std::min(n, kMaxColumns * 100); ++i) putGlyph(m.lastGlyph, m.lastWidth);
+      repeatGlyph(n);
       break;
     case 'c':
       if (rawParam(0) == 0) send("\x1b[?1;2c");

@@ -103,7 +103,7 @@ const std::vector<Case> kCases = {
     {"SU and SD", "a\r\nb\r\nc\x1b[2S", {{"c", ""}, {2, 3}}},
     {"SD", "a\r\nb\x1b[T", {{"", "a", "b"}, {2, 2}}},
     {"IL", "a\r\nb\r\nc\x1b[2;1H\x1b[L", {{"a", "", "b", "c"}, {1, 2}}},
-    {"ESC [ M deletes a line", "a\r\nb\r\nc\x1b[1;5H\x1b[M", {{"b", "c", ""}, {1, 1}}},
+    {"ESC [ M deletes a line", "a\r\nb\r\nc\x1b[1;5H\x1b[M", {{"b", "c", ""}, {5, 1}}},
     {"IL inside a region",
      "\x1b[1;2r\x1b[1;1Ha\r\nb\r\x1b[3;1Hc\x1b[1;1H\x1b[L",
      {{"", "a", "c"}, {1, 1}}},
