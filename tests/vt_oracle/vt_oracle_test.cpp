@@ -22,18 +22,24 @@
 //   while there are no left and right margins; this libvterm reads ESC [ s
 //   as setting margins, so it is given ESC 7 and ESC 8 (and a NUL, which
 //   both drop, to keep the length) in their place.
-// - The random streams leave out what the Vt set reads and drops on
-//   purpose: the reverse screen (ESC [ ? 5 h), left and right margins
-//   (ESC [ ? 69 h), the 132-column mode and the screen alignment test; and
-//   a scroll region whose top is not above its bottom, which the Vt set
-//   ignores as xterm does and this libvterm takes; and ESC [ ? 47 h/l, the
-//   alternate screen in xterm and the Vt set, which this libvterm ignores;
-//   and combining marks, which this libvterm puts in a cell of their own on
-//   the next row when their character stands in the last column (the table
-//   has one where both join it to its character); and origin mode, in which
-//   this libvterm leaves a cursor restored outside the region there until
-//   some later sequences pull it in, where the Vt set pulls it in at once
-//   (the table has origin mode without a restore).
+// - The random streams leave out what the Vt set does otherwise on purpose
+//   (the table and the Vt set's own table test have them):
+//   - ESC [ ? 47 h/l, xterm's alternate screen, which this libvterm ignores;
+//   - a scroll region whose top is not above its bottom, which the Vt set
+//     ignores as xterm does and this libvterm takes;
+//   - origin mode, in which this libvterm leaves a restored cursor outside
+//     the region until some later sequences pull it in, where the Vt set
+//     pulls it in at once;
+//   - combining marks, which this libvterm puts in a cell of their own on
+//     the next row when their character stands in the last column.
+//   and keep to what hosts do where this libvterm fails: a restore only
+//   after a save (it restores black on black), REP only right after a
+//   character (it loops for ever after a reset), the alternate screen left
+//   only when shown and ESC c only on the main screen (it blackens the main
+//   screen's default colours otherwise).
+// - The reverse screen (ESC [ ? 5 h), left and right margins (ESC [ ? 69 h),
+//   the 132-column mode and the screen alignment test are read and dropped
+//   by the Vt set; no stream has them.
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -244,8 +250,6 @@ std::string compare(const std::string& bytes) {
   std::string context;
   for (size_t k = lastAgreed >= 40 ? lastAgreed - 40 : 0; k <= lastAgreed && k < bytes.size(); ++k)
     context += printable(bytes[k]);
-  if (getenv("DUMP"))
-    std::ofstream(getenv("DUMP"), std::ios::binary) << bytes.substr(0, lastAgreed + 1);
   return "after byte " + std::to_string(lastAgreed) + " (..." + context + "): " + found;
 }
 
@@ -482,32 +486,6 @@ TEST(VtOracle, RecordedSessionsDrawAsLibvtermDrawsThem) {
     ASSERT_FALSE(bytes.empty()) << file;
     EXPECT_EQ(compare(bytes), "") << file.filename();
   }
-}
-
-TEST(VtOracleDebug, File) {
-  const char* name = getenv("ORACLE_FILE");
-  if (!name) GTEST_SKIP();
-  std::ifstream in(name, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  startVt();
-  Oracle oracle;
-  oracle.feed(forLibvterm(bytes));
-  DisplayEmulator::putString(bytes);
-  const auto cells = oracle.cells();
-  for (int r = 1; r <= 24; ++r) {
-    std::string a, b;
-    for (int c = 1; c <= 80; ++c) {
-      const Cell& e = cells[(r - 1) * 80 + c - 1];
-      a += printable(e.ch) + std::to_string(e.fg) + "/" + std::to_string(e.bg) + " ";
-      const uint8_t at = Sim::attrAt(0, kHostTop + r - 1, c);
-      b += printable(Sim::charAt(0, kHostTop + r - 1, c)) + std::to_string(at & 15) + "/" +
-           std::to_string((at >> 4) & 7) + " ";
-    }
-    fprintf(stderr, "%2d L %s\n%2d O %s\n", r, a.substr(0, 200).c_str(), r,
-            b.substr(0, 200).c_str());
-  }
-  fprintf(stderr, "cursor L %d,%d O %d,%d\n", oracle.cursor().first, oracle.cursor().second,
-          DisplayEmulator::screen().cursorCol, DisplayEmulator::screen().cursorRow - 1);
 }
 
 }  // namespace
