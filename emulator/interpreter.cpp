@@ -87,7 +87,7 @@ void perform(Action action, uint8_t code) {
       }
       return;
     case Action::VtPrint:
-      vt::print(code);
+      vt::printAscii(code);
       return;
     case Action::Utf8Lead:
       if (!vt::utf8Lead(code)) parser.state = State::Ground;
@@ -159,8 +159,18 @@ void resetParser() { parser.state = State::Ground; }
 void putChar(int16_t code) {
   using namespace detail;
   const auto byte = static_cast<uint8_t>(code);
-  if (parser.state == State::Ground && byte > kEscape && parser.glyphsAboveEscape) {
-    printChar(byte);
+  if (parser.state == State::Ground && byte > kEscape) {
+    if (parser.glyphsAboveEscape) {
+      printChar(byte);
+      return;
+    }
+    if (byte < 0x7F) {
+      vt::printAscii(byte);
+      return;
+    }
+  } else if (parser.state == State::VtSequence && byte >= '0' && byte <= '9' &&
+             parser.rows == &kVtRows) {
+    vt::csiDigit(byte);  // the Vt profile's digit row, without the look-up
     return;
   }
   const Transition t = (*parser.rows)[static_cast<size_t>(parser.state)][byte];

@@ -16,12 +16,14 @@
 #include "runtime/video.h"
 
 namespace DisplayEmulator::detail::vt {
+
+TextModes text;
+Sequence seq;
+
 namespace {
 
 constexpr double kBellHertz = 3140;
 constexpr double kBellTicks = 1.25;
-constexpr int kMaxParams = 16;
-constexpr int kParamLimit = 65535;
 constexpr int kMaxColumns = 256;
 
 // The colours and renditions the host set; the attribute is made of them.
@@ -42,10 +44,7 @@ struct Saved {
 
 struct Modes {
   int regionTop = 1, regionBottom = 25;  // absolute rows
-  bool pendingWrap = false;
-  bool autowrap = true;
   bool originMode = false;
-  bool insertMode = false;
   bool applicationCursorKeys = false;
   bool cursorWanted = true;
   bool g0Graphics = false, g1Graphics = false, shifted = false;
@@ -53,22 +52,13 @@ struct Modes {
   Pen pen;
   Saved saved;
   std::array<bool, kMaxColumns> tabStops{};
-  uint8_t lastGlyph = ' ';
-  int lastWidth = 1;
   bool alternate = false;
   std::vector<uint8_t> mainCells;  // the main screen while the alternate one is shown
 };
 Modes m;
 
-struct Sequence {
-  int params[kMaxParams];
-  int count;
-  bool digits;
-  uint8_t marker;
-  uint8_t intermediate;
-  bool broken;  // a marker out of place, too many intermediates: dropped
-};
-Sequence seq;
+// The set the text is read in now: G1 after SO, G0 otherwise.
+void chooseGraphics() { text.graphics = m.shifted ? m.g1Graphics : m.g0Graphics; }
 
 struct Utf8 {
   char32_t value = 0;
@@ -116,7 +106,7 @@ void goTo(int col, int row) {
   const Screen& s = scr();
   const int fromCol = s.cursorCol, fromRow = s.cursorRow;
   moveCursorTo(col, row);
-  if (s.cursorCol != fromCol || s.cursorRow != fromRow) m.pendingWrap = false;
+  if (s.cursorCol != fromCol || s.cursorRow != fromRow) text.pendingWrap = false;
 }
 
 bool insideRegion() {
@@ -168,7 +158,7 @@ void index() {
     scrollRegionUp(1);
   } else if (s.cursorRow < s.winBottom) {
     ++s.cursorRow;
-    m.pendingWrap = false;
+    text.pendingWrap = false;
     placeCursor();
   }
 }
@@ -179,7 +169,7 @@ void reverseIndex() {
     scrollRegionDown(1);
   } else if (s.cursorRow > s.winTop) {
     --s.cursorRow;
-    m.pendingWrap = false;
+    text.pendingWrap = false;
     placeCursor();
   }
 }
@@ -215,10 +205,11 @@ void putGlyph(uint8_t glyph, int cells) {
   Screen& s = scr();
   // A wrap left pending is taken even if autowrap has gone off since, as
   // libvterm takes it.
-  if (m.pendingWrap) {
-    m.pendingWrap = false;
+  if (text.pendingWrap) {
+    text.pendingWrap = false;
     s.cursorCol = s.winLeft;
     index();
+    placeCursor();
   }
   // A double-width character finds no room in the last column: it goes to
   // the next row, autowrap or not, as libvterm puts it.
@@ -228,10 +219,10 @@ void putGlyph(uint8_t glyph, int cells) {
     } else {
       s.cursorCol = s.winLeft;
       index();
+      placeCursor();
     }
   }
-  placeCursor();
-  if (m.insertMode) {
+  if (text.insertMode) {
     // One cell makes room, whatever the character's width, as libvterm does.
     const int keep = s.winRight - s.cursorCol;
     if (keep > 0)
@@ -245,16 +236,17 @@ void putGlyph(uint8_t glyph, int cells) {
     cell[2] = ' ';
     cell[3] = s.attribute;
   }
-  m.lastGlyph = glyph;
-  m.lastWidth = cells;
+  text.lastGlyph = glyph;
+  text.lastWidth = cells;
   // A character that reaches the last column leaves the cursor on its own
   // first cell, the wrap pending, as libvterm leaves it.
   if (s.cursorCol + cells > s.winRight) {
-    m.pendingWrap = m.autowrap;
+    text.pendingWrap = text.autowrap;
   } else {
     s.cursorCol = static_cast<int16_t>(s.cursorCol + cells);
+    s.cursorCell += 2 * cells;
   }
-  placeCursor();
+  if (s.cursorTracking) moveHardwareCursor();
 }
 
 // REP: the last character again over n cells, up to the end of the row (no
@@ -262,20 +254,20 @@ void putGlyph(uint8_t glyph, int cells) {
 void repeatGlyph(int n) {
   Screen& s = scr();
   const int end = std::min(s.cursorCol + n, s.winRight + 1);
-  while (s.cursorCol < end && s.cursorCol + m.lastWidth <= s.winRight + 1) {
+  while (s.cursorCol < end && s.cursorCol + text.lastWidth <= s.winRight + 1) {
     uint8_t* cell = cellAt(s.cursorCol, s.cursorRow);
-    cell[0] = m.lastGlyph;
+    cell[0] = text.lastGlyph;
     cell[1] = s.attribute;
-    if (m.lastWidth == 2) {
+    if (text.lastWidth == 2) {
       cell[2] = ' ';
       cell[3] = s.attribute;
     }
-    s.cursorCol = static_cast<int16_t>(s.cursorCol + m.lastWidth);
+    s.cursorCol = static_cast<int16_t>(s.cursorCol + text.lastWidth);
   }
   // Once the cursor stands in the last column, written or not, the next
   // character wraps, as libvterm has it.
   if (s.cursorCol > s.winRight) s.cursorCol = s.winRight;
-  if (s.cursorCol + m.lastWidth > s.winRight) m.pendingWrap = m.autowrap;
+  if (s.cursorCol + text.lastWidth > s.winRight) text.pendingWrap = text.autowrap;
   placeCursor();
 }
 
@@ -368,7 +360,7 @@ void setPrivateMode(int mode, bool on) {
       goTo(scr().winLeft, on ? m.regionTop : scr().winTop);
       break;
     case 7:
-      m.autowrap = on;
+      text.autowrap = on;
       break;
     case 25:
       m.cursorWanted = on;
@@ -552,6 +544,27 @@ void moveVertically(int by) {
   goTo(s.cursorCol, s.cursorRow + by);
 }
 
+bool movesTheCursor(uint8_t final) {
+  switch (final) {
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'F':
+    case 'G':
+    case 'H':
+    case 'f':
+    case 'd':
+    case '`':
+    case 'a':
+    case 'e':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // ESC c: the modes, the colours and the page afresh; the saved cursor and
 // the screen shown (main or alternate, with the main one kept) stay, as
 // libvterm keeps them.
@@ -573,11 +586,12 @@ void softReset() {
   const Screen& s = scr();
   m.pen = Pen{};
   updateAttribute();
-  m.autowrap = true;
+  text.autowrap = true;
   m.originMode = false;
-  m.insertMode = false;
+  text.insertMode = false;
   m.applicationCursorKeys = false;
   m.g0Graphics = m.g1Graphics = m.shifted = false;
+  chooseGraphics();
   m.regionTop = s.winTop;
   m.regionBottom = s.winBottom;
   m.cursorWanted = true;
@@ -590,6 +604,7 @@ void softReset() {
 void reset() {
   const Screen& s = scr();
   m = Modes{};
+  text = TextModes{};
   m.regionTop = s.winTop;
   m.regionBottom = s.winBottom;
   defaultTabStops();
@@ -601,7 +616,7 @@ void windowChanged() {
   const Screen& s = scr();
   m.regionTop = s.winTop;
   m.regionBottom = s.winBottom;
-  m.pendingWrap = false;
+  text.pendingWrap = false;
   m.alternate = false;
   m.mainCells.clear();
   m.saved = Saved{};
@@ -610,8 +625,7 @@ void windowChanged() {
 }
 
 void print(uint8_t ascii) {
-  const bool graphics = m.shifted ? m.g1Graphics : m.g0Graphics;
-  if (graphics && ascii >= 0x5F) {
+  if (text.graphics && ascii >= 0x5F) {
     putGlyph(lookAlike(decGraphic(ascii)), 1);
     return;
   }
@@ -682,9 +696,11 @@ void execute(uint8_t control) {
       break;
     case kShiftOut:
       m.shifted = true;
+      chooseGraphics();
       break;
     case kShiftOut + 1:
       m.shifted = false;
+      chooseGraphics();
       break;
     default:
       break;
@@ -702,6 +718,7 @@ void escDispatch(uint8_t final) {
   if (intermediate == '(' || intermediate == ')') {
     bool& set = intermediate == '(' ? m.g0Graphics : m.g1Graphics;
     set = final == '0';
+    chooseGraphics();
     return;
   }
   if (intermediate != 0) return;  // ESC # 8, ESC % G, ESC * ...: dropped
@@ -740,16 +757,6 @@ void csiEnter() {
   seq.intermediate = 0;
   seq.broken = false;
   seq.params[0] = 0;
-}
-
-void csiDigit(uint8_t digit) {
-  if (seq.count >= kMaxParams) return;
-  if (!seq.digits) {
-    seq.digits = true;
-    seq.params[seq.count] = 0;
-  }
-  int& p = seq.params[seq.count];
-  p = std::min(p * 10 + (digit - '0'), kParamLimit);
 }
 
 void csiSeparator() {
@@ -791,7 +798,7 @@ void csiDispatch(uint8_t final) {
   const int n = param(0, 1);
   // The cursor movements end a pending wrap even where the cursor stays, as
   // libvterm ends it.
-  if (std::strchr("ABCDEFGHfd`ae", final) != nullptr) m.pendingWrap = false;
+  if (movesTheCursor(final)) text.pendingWrap = false;
   switch (final) {
     case '@':
       insertCells(n);
@@ -874,7 +881,7 @@ void csiDispatch(uint8_t final) {
     case 'h':
     case 'l':
       for (int i = 0; i < seq.count; ++i)
-        if (seq.params[i] == 4) m.insertMode = final == 'h';
+        if (seq.params[i] == 4) text.insertMode = final == 'h';
       break;
     case 'm':
       applyRenditions();
