@@ -70,6 +70,8 @@ void latchPortWrite(uint16_t port, uint8_t value) {
   }
 }
 
+void setCursorLocation(uint16_t cell) { cursorLocation = cell; }
+
 void setCursorShown(bool on) { cursorIsShown = on; }
 bool cursorShown() { return cursorIsShown; }
 

@@ -49,8 +49,11 @@ uint32_t memorySize();
 // them on to latchPortWrite as well.
 void portWrite(uint16_t port, uint8_t value);
 // The controller's cursor-location registers (0x0E, 0x0F) as the writes set
-// them.
+// them, or set at once: the cell, counted in cells from the start of the
+// memory (the emulator's cursorCell / 2). With the emulator's cursor
+// tracking off, the terminal sets it once a pass.
 void latchPortWrite(uint16_t port, uint8_t value);
+void setCursorLocation(uint16_t cell);
 
 // The cursor's shape: shown or hidden (the PC's cursor-shape service). Hidden
 // at start, as the terminal keeps it; the Bbs and Vt sequence sets show it.

@@ -266,6 +266,14 @@ TEST_F(VtSetTest, TheCursorIsShownWhereTheEmulatorsStandsUnlessTheHostHidesIt) {
   EXPECT_EQ(Video::shownCursor(), std::nullopt);
   feed("\x1b[?25h");
   EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 2, 7));
+  // Without tracking the terminal places it; on another page it is not shown.
+  DisplayEmulator::setCursorTracking(false);
+  feed("\x1b[5;9H");
+  Video::setCursorLocation(static_cast<uint16_t>(emu().cursorCell / 2));
+  EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 4, 9));
+  Video::setShownPage(2);
+  EXPECT_EQ(Video::shownCursor(), std::nullopt);
+  Video::setShownPage(0);
   // The PC sets keep the cursor hidden, as the program always did.
   DisplayEmulator::setSequenceSet(SequenceSet::Faithful);
   EXPECT_EQ(Video::shownCursor(), std::nullopt);
