@@ -214,14 +214,17 @@ void setSequenceSet(SequenceSet set) {
   parser.glyphsAboveEscape = set != SequenceSet::Vt;
   const bool pc = set == SequenceSet::Faithful || set == SequenceSet::Quiet;
   vt::setReportsFromWindow(!pc);
-  // The video's blink switch and cursor shape are the Bbs and Vt sets'; the
-  // PC ones find them as the program started.
+  // The video's blink switch and cursor are the Bbs and Vt sets' (the cursor
+  // shown where the emulator's stands); the PC ones find them as the
+  // program started.
   if (!pc) {
     vt::reset();
     Video::setBlinkEnabled(true);
+    Video::followCursorCell(&theScreen.cursorCell);
     Video::setCursorShown(true);
   } else if (!wasPc) {
     Video::setBlinkEnabled(true);
+    Video::followCursorCell(nullptr);
     Video::setCursorShown(false);
   }
 }

@@ -12,10 +12,11 @@ std::vector<uint8_t> monoArea;
 int shown = 0;
 // Where the page starts in its area; above 0 only with spare rows.
 size_t origin = 0;
+// The cursor's shape and the blink switch outlive configure: a change of
+// mode keeps them.
 bool cursorIsShown = false;
 bool blinks = true;
-uint8_t crtcIndex = 0;
-uint16_t cursorLocation = 0;  // in cells from the start of the memory
+const uint32_t* followedCell = nullptr;
 
 void blank(std::vector<uint8_t>& area) {
   for (size_t i = 0; i + 1 < area.size(); i += 2) {
@@ -42,9 +43,6 @@ void configure(const Geometry& geometry) {
   blank(monoArea);
   shown = 0;
   origin = 0;
-  cursorIsShown = false;
-  blinks = true;
-  cursorLocation = 0;
 }
 
 const Geometry& geometry() { return current; }
@@ -59,25 +57,14 @@ uint16_t crtcIndexPort() { return current.mode == 7 ? 0x3B4 : 0x3D4; }
 uint8_t* memory() { return area().data() + origin; }
 uint32_t memorySize() { return current.pageSize * static_cast<uint32_t>(current.pages); }
 
-void latchPortWrite(uint16_t port, uint8_t value) {
-  const uint16_t index = crtcIndexPort();
-  if (port == index) {
-    crtcIndex = value;
-  } else if (port == index + 1 && crtcIndex == 0x0E) {
-    cursorLocation = static_cast<uint16_t>((cursorLocation & 0x00FF) | (value << 8));
-  } else if (port == index + 1 && crtcIndex == 0x0F) {
-    cursorLocation = static_cast<uint16_t>((cursorLocation & 0xFF00) | value);
-  }
-}
-
-void setCursorLocation(uint16_t cell) { cursorLocation = cell; }
+void followCursorCell(const uint32_t* byteOffset) { followedCell = byteOffset; }
 
 void setCursorShown(bool on) { cursorIsShown = on; }
 bool cursorShown() { return cursorIsShown; }
 
 std::optional<std::pair<int, int>> shownCursor() {
-  if (!cursorIsShown || current.columns <= 0) return std::nullopt;
-  const int64_t cell = static_cast<int64_t>(cursorLocation) - shownPageStart() / 2;
+  if (!cursorIsShown || followedCell == nullptr || current.columns <= 0) return std::nullopt;
+  const int64_t cell = static_cast<int64_t>(*followedCell / 2) - shownPageStart() / 2;
   if (cell < 0 || cell >= static_cast<int64_t>(current.columns) * current.rows) return std::nullopt;
   return std::make_pair(static_cast<int>(cell / current.columns) + 1,
                         static_cast<int>(cell % current.columns) + 1);

@@ -45,22 +45,19 @@ uint8_t* memory();
 uint32_t memorySize();
 
 // Display controller port write (cursor tracking). The simulated host records
-// them; the Linux host has no controller and ignores them. Every host hands
-// them on to latchPortWrite as well.
+// them; the Linux host has no controller and ignores them.
 void portWrite(uint16_t port, uint8_t value);
-// The controller's cursor-location registers (0x0E, 0x0F) as the writes set
-// them, or set at once: the cell, counted in cells from the start of the
-// memory (the emulator's cursorCell / 2). With the emulator's cursor
-// tracking off, the terminal sets it once a pass.
-void latchPortWrite(uint16_t port, uint8_t value);
-void setCursorLocation(uint16_t cell);
 
 // The cursor's shape: shown or hidden (the PC's cursor-shape service). Hidden
 // at start, as the terminal keeps it; the Bbs and Vt sequence sets show it.
 void setCursorShown(bool shown);
 bool cursorShown();
+// Where the cursor stands: a byte offset in the memory kept by its owner
+// (the emulator's cursor cell, in the Bbs and Vt sets); nullptr for none.
+void followCursorCell(const uint32_t* byteOffset);
 // Where a shown cursor stands: row and column from 1 on the shown page;
-// nothing while it is hidden or its cell lies on another page.
+// nothing while it is hidden, has no place, or its cell lies on another
+// page.
 std::optional<std::pair<int, int>> shownCursor();
 
 // What the attribute's bit 7 means: blink (the PC's default) or, with blink

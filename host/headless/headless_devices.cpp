@@ -36,7 +36,7 @@ KeyEvent wait() { throw ProgramExit{1}; }
 
 namespace Video {
 // There is no display controller to tell where the cursor is.
-void portWrite(uint16_t port, uint8_t value) { latchPortWrite(port, value); }
+void portWrite(uint16_t, uint8_t) {}
 }  // namespace Video
 
 namespace ErrorTrap {

@@ -76,7 +76,6 @@ void reportShown(const Text& report) {
 }  // namespace ErrorTrap
 
 namespace Video {
-// There is no display controller: the cursor's place is kept for the front
-// end, which shows it through curses.
-void portWrite(uint16_t port, uint8_t value) { latchPortWrite(port, value); }
+// There is no display controller: the terminal's cursor is curses' business.
+void portWrite(uint16_t, uint8_t) {}
 }  // namespace Video

@@ -54,10 +54,7 @@ void exit() {
 }  // namespace Host
 
 namespace Video {
-void portWrite(uint16_t port, uint8_t value) {
-  Sim::state().portWrites.push_back({port, value});
-  latchPortWrite(port, value);
-}
+void portWrite(uint16_t port, uint8_t value) { Sim::state().portWrites.push_back({port, value}); }
 }  // namespace Video
 
 namespace ErrorTrap {

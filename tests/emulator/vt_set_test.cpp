@@ -257,20 +257,17 @@ TEST_F(VtSetTest, ApplicationCursorKeysFollowTheHost) {
 }
 
 TEST_F(VtSetTest, TheCursorIsShownWhereTheEmulatorsStandsUnlessTheHostHidesIt) {
-  DisplayEmulator::setCursorTracking(true);
   feed("\x1b[3;7H");
   EXPECT_TRUE(DisplayEmulator::cursorWanted());
   EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 2, 7));
+  feed("ab");
+  EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 2, 9));
   feed("\x1b[?25l");
   EXPECT_FALSE(DisplayEmulator::cursorWanted());
   EXPECT_EQ(Video::shownCursor(), std::nullopt);
   feed("\x1b[?25h");
-  EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 2, 7));
-  // Without tracking the terminal places it; on another page it is not shown.
-  DisplayEmulator::setCursorTracking(false);
-  feed("\x1b[5;9H");
-  Video::setCursorLocation(static_cast<uint16_t>(emu().cursorCell / 2));
-  EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 4, 9));
+  EXPECT_EQ(Video::shownCursor(), std::make_pair(kHostTop + 2, 9));
+  // While another page is shown (a menu), not there.
   Video::setShownPage(2);
   EXPECT_EQ(Video::shownCursor(), std::nullopt);
   Video::setShownPage(0);
