@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Records what vim, less, top, nano and bash's line editing send to an
 80 x 24 terminal of the Vt set's type, as the fixtures of the libvterm oracle
-test (tests/vt_oracle/recordings/*.bytes). Each program runs under a pty with
-TERM set to the Vt set's terminal type, is given a few keys, and everything
-it writes is kept.
+test (tests/vt_oracle/recordings/*.bytes). Each program is reached through a
+real telnetd on 127.0.0.1 (inetutils' telnetd, started for each connection
+by this script as inetd would, running the program in place of login), the
+client telling it the terminal type and an 80 x 24 window; without
+telnetd, it runs under a pty of that size. It is given a few keys, and
+everything it writes is kept.
 
-    tools/record_vt_sessions.py [PROGRAM...]
+    tools/record_vt_sessions.py [--pty] [PROGRAM...]
 
-Needs the programs themselves (apt-get install vim less procps nano); the
-test needs only the recordings."""
+Needs the programs themselves (apt-get install vim less procps nano
+inetutils-telnetd); the test needs only the recordings."""
 import os
 import pty
+import shlex
+import socket
 import re
 import select
 import shutil
@@ -42,8 +47,9 @@ UP, DOWN, RIGHT, LEFT = "\x1bOA", "\x1bOB", "\x1bOC", "\x1bOD"
 # time (each step sent once the program has gone quiet).
 SESSIONS = {
     "vim": (["vim", "-u", "NONE", "-i", "NONE", "-N", "-n", "sample.c"],
-            [":syntax on\r", "jjjj", "\x06", "dd", "onew line \u00e9\x1b", "x", ":q!\r"]),
-    "less": (["less", "sample.c"], [" ", "/line_4\r", "b", "q"]),
+            [":syntax on\r", "jjjj", "\x06", "\x19\x19", "dd", "onew line \u00e9\x1b", "x",
+             ":q!\r"]),
+    "less": (["less", "sample.c"], [" ", "k", "k", "/line_4\r", "b", "q"]),
     "top": (["top", "-d", "1", "-n", "2"], []),
     "nano": (["nano", "--ignorercfiles", "sample.c"],
              [DOWN * 3, RIGHT * 5, "added", "\x0b", DOWN * 30, "\x17line_5\r",
@@ -100,8 +106,126 @@ def record(name, argv, steps, folder):
     return data
 
 
+TELNETD = "/usr/sbin/telnetd"
+IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
+TTYPE, NAWS, ECHO, SGA = 24, 31, 1, 3
+
+
+class TelnetClient:
+    """Just enough of a telnet client: says its terminal type and window,
+    lets the far side echo, refuses the rest, and hands back the data."""
+
+    def __init__(self, sock):
+        self.sock = sock
+        self.pending = b""
+
+    def send_keys(self, keys):
+        self.sock.sendall(keys.replace(b"\xff", b"\xff\xff"))
+
+    def answer(self, verb, option):
+        if verb == DO:
+            if option in (TTYPE, NAWS, SGA):
+                self.sock.sendall(bytes([IAC, WILL, option]))
+                if option == NAWS:
+                    self.sock.sendall(bytes([IAC, SB, NAWS, 0, COLUMNS, 0, ROWS, IAC, SE]))
+            else:
+                self.sock.sendall(bytes([IAC, WONT, option]))
+        elif verb == WILL:
+            reply = DO if option in (ECHO, SGA) else DONT
+            self.sock.sendall(bytes([IAC, reply, option]))
+
+    def data(self, chunk):
+        """The program's bytes in `chunk`, the protocol's answered."""
+        buf = self.pending + chunk
+        out = bytearray()
+        i = 0
+        while i < len(buf):
+            b = buf[i]
+            if b != IAC:
+                # NVT: a carriage return alone goes as CR NUL.
+                if b == 0 and out[-1:] == b"\r":
+                    i += 1
+                    continue
+                out.append(b)
+                i += 1
+                continue
+            if i + 1 >= len(buf):
+                break
+            verb = buf[i + 1]
+            if verb == IAC:
+                out.append(IAC)
+                i += 2
+            elif verb in (DO, DONT, WILL, WONT):
+                if i + 2 >= len(buf):
+                    break
+                self.answer(verb, buf[i + 2])
+                i += 3
+            elif verb == SB:
+                end = buf.find(bytes([IAC, SE]), i)
+                if end < 0:
+                    break
+                if buf[i + 2:i + 4] == bytes([TTYPE, 1]):
+                    self.sock.sendall(bytes([IAC, SB, TTYPE, 0]) + terminal_type().encode() +
+                                      bytes([IAC, SE]))
+                i = end + 2
+            else:
+                i += 2
+        self.pending = buf[i:]
+        return bytes(out)
+
+
+def record_through_telnetd(name, argv, steps, folder):
+    script = os.path.join(folder, "run")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\ncd %s\nexport HOME=%s LANG=C.UTF-8 LC_ALL=C.UTF-8 PS1='$ '\n"
+                "export HISTFILE=%s/history\nexec %s\n" %
+                (shlex.quote(folder), shlex.quote(folder), shlex.quote(folder),
+                 " ".join(shlex.quote(a) for a in argv)))
+    os.chmod(script, 0o755)
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen(1)
+    pid = os.fork()
+    if pid == 0:
+        conn, _ = server.accept()
+        for fd in (0, 1, 2):
+            os.dup2(conn.fileno(), fd)
+        os.execv(TELNETD, [TELNETD, "-h", "-E", script])
+    client = socket.create_connection(server.getsockname())
+    server.close()
+    telnet = TelnetClient(client)
+
+    def read_until_quiet_socket(quiet, longest=5.0):
+        data = b""
+        end = time.monotonic() + longest
+        while time.monotonic() < end:
+            ready, _, _ = select.select([client], [], [], quiet)
+            if not ready:
+                break
+            chunk = client.recv(65536)
+            if not chunk:
+                break
+            data += telnet.data(chunk)
+        return data
+
+    data = read_until_quiet_socket(1.5)
+    for keys in steps:
+        if keys:
+            telnet.send_keys(keys.encode())
+        data += read_until_quiet_socket(1.2 if name == "top" else 0.4)
+    client.close()
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    os.waitpid(pid, 0)
+    return data
+
+
 def main():
-    names = sys.argv[1:] or list(SESSIONS)
+    args = sys.argv[1:]
+    through_pty = "--pty" in args or not os.access(TELNETD, os.X_OK)
+    names = [a for a in args if a != "--pty"] or list(SESSIONS)
     os.makedirs(OUT, exist_ok=True)
     for name in names:
         argv, steps = SESSIONS[name]
@@ -111,11 +235,15 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "sample.c"), "w") as f:
                 f.write(SAMPLE)
-            data = record(name, argv, steps, folder)
+            if through_pty:
+                data = record(name, argv, steps, folder)
+            else:
+                data = record_through_telnetd(name, argv, steps, folder)
         path = os.path.join(OUT, name + ".bytes")
         with open(path, "wb") as f:
             f.write(data)
-        print(f"{name}: {len(data)} bytes to {os.path.relpath(path, TOP)}")
+        route = "a pty" if through_pty else "telnetd"
+        print(f"{name}: {len(data)} bytes through {route} to {os.path.relpath(path, TOP)}")
 
 
 if __name__ == "__main__":

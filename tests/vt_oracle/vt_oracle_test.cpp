@@ -253,6 +253,15 @@ std::string compare(const std::string& bytes) {
   return "after byte " + std::to_string(lastAgreed) + " (..." + context + "): " + found;
 }
 
+// The screens agree after every `step` bytes as well as at the end: a
+// session that ends by leaving the alternate screen shows the rest only on
+// the way.
+std::string compareOnTheWay(const std::string& bytes, size_t step) {
+  for (size_t n = step; n < bytes.size(); n += step)
+    if (!differenceAfter(bytes.substr(0, n)).empty()) return compare(bytes.substr(0, n));
+  return compare(bytes);
+}
+
 // The streams of the Vt set's table, with text around them so that the
 // erases and moves have something to act on.
 const char* const kTableStreams[] = {
@@ -374,8 +383,12 @@ class Stream {
       case 0:
       case 1:
       case 2:
-      case 3:
-        return kText[pick(std::size(kText))];
+      case 3: {
+        // No double-width character in insert mode: this libvterm makes
+        // room for one cell only, and what it leaves in the other shows.
+        const std::string text = kText[pick(std::size(kText))];
+        return insert_ && text == "\xE4\xB8\xAD" ? "x" : text;
+      }
       case 4: {
         std::string line;
         const uint32_t n = pick(120);
@@ -404,6 +417,7 @@ class Stream {
         // leaving a screen it is not showing.
         std::string mode = kModes[pick(std::size(kModes))];
         if (mode == "?1047h" || mode == "?1049h") alternate_ = true;
+        if (mode == "4h" || mode == "4l") insert_ = mode == "4h";
         if (mode == "?1047l" || mode == "?1049l") {
           if (!alternate_) mode.back() = 'h';
           alternate_ = mode.back() == 'h';
@@ -445,6 +459,7 @@ class Stream {
         if (pick(8)) return "\x1b]0;title\x07";
         const bool leave = alternate_;
         alternate_ = false;
+        insert_ = false;
         return (leave ? "\x1b[?1049l"s : ""s) +
                "\x1b"
                "c";
@@ -460,12 +475,13 @@ class Stream {
   std::mt19937 random_;
   bool alternate_ = false;
   bool saved_ = false;
+  bool insert_ = false;
 };
 
 TEST(VtOracle, RandomStreamsDrawAsLibvtermDrawsThem) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     const std::string stream = Stream(seed).make(400);
-    const std::string found = compare(stream);
+    const std::string found = compareOnTheWay(stream, 512);
     EXPECT_EQ(found, "") << "seed " << seed;
     if (!found.empty()) break;  // one stream's story is enough to read
   }
@@ -484,7 +500,7 @@ TEST(VtOracle, RecordedSessionsDrawAsLibvtermDrawsThem) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty()) << file;
-    EXPECT_EQ(compare(bytes), "") << file.filename();
+    EXPECT_EQ(compareOnTheWay(bytes, 256), "") << file.filename();
   }
 }
 
