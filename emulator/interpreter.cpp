@@ -114,8 +114,14 @@ void perform(Action action, uint8_t code) {
     case Action::VtEscIntermediate:
       vt::escIntermediate(code);
       return;
+    case Action::VtEscMore:
+      vt::escMore();
+      return;
     case Action::VtEscDispatch:
       vt::escDispatch(code);
+      return;
+    case Action::VtEscFinal:
+      vt::escFinal(code);
       return;
     case Action::VtCsiEnter:
       vt::csiEnter();

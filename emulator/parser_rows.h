@@ -38,8 +38,10 @@ enum class Action : uint8_t {
   Utf8Continue,       // the next byte of a UTF-8 character's tail
   Utf8Break,          // a byte that ends a UTF-8 character short
   VtExecute,          // a control character as a VT takes it
-  VtEscIntermediate,  // ESC and an intermediate byte: ESC ( and the like
-  VtEscDispatch,      // the final of an ESC sequence
+  VtEscIntermediate,  // ESC and its first intermediate byte: ESC ( and the like
+  VtEscMore,          // a further intermediate byte of an ESC sequence
+  VtEscDispatch,      // the final right after ESC: ESC 7, ESC M ...
+  VtEscFinal,         // the final after intermediates: ESC ( 0 ...
   VtCsiEnter,         // ESC [: the VT's parameters start afresh
   VtCsiPrivate,       // Bbs's ESC [ ?: the VT's parameters, with the marker
   VtDigit,            // a parameter digit

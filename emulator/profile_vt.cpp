@@ -38,8 +38,8 @@ constexpr std::array kEscapeRows = {
 };
 
 constexpr std::array kEscapeIntermediateRows = {
-    Row{0x20, 0x2F, Action::VtEscIntermediate, State::EscapeIntermediate},
-    Row{0x30, 0x7E, Action::VtEscDispatch, State::Ground},  // ESC ( 0, ESC ( B ...
+    Row{0x20, 0x2F, Action::VtEscMore, State::EscapeIntermediate},
+    Row{0x30, 0x7E, Action::VtEscFinal, State::Ground},  // ESC ( 0, ESC ( B ...
 };
 
 // As a VT reads a control sequence: a control inside it acts and the

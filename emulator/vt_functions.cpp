@@ -707,21 +707,21 @@ void execute(uint8_t control) {
   }
 }
 
-void escIntermediate(uint8_t byte) {
-  m.designating = m.designating == 0 ? static_cast<char>(byte) : '!';
+void escIntermediate(uint8_t byte) { m.designating = static_cast<char>(byte); }
+
+void escMore() { m.designating = '!'; }
+
+void escFinal(uint8_t final) {
+  if (m.designating == '(' || m.designating == ')') {
+    bool& set = m.designating == '(' ? m.g0Graphics : m.g1Graphics;
+    set = final == '0';
+    chooseGraphics();
+  }
+  // ESC # 8, ESC % G, ESC * ... are dropped.
 }
 
 void escDispatch(uint8_t final) {
   Screen& s = scr();
-  const char intermediate = m.designating;
-  m.designating = 0;
-  if (intermediate == '(' || intermediate == ')') {
-    bool& set = intermediate == '(' ? m.g0Graphics : m.g1Graphics;
-    set = final == '0';
-    chooseGraphics();
-    return;
-  }
-  if (intermediate != 0) return;  // ESC # 8, ESC % G, ESC * ...: dropped
   switch (final) {
     case '7':
       saveCursor(m.saved);

@@ -70,8 +70,12 @@ Tail utf8Continue(uint8_t byte);
 void utf8Break();
 
 void execute(uint8_t control);
+// ESC sequences: the first intermediate, any more (such a sequence is
+// dropped), the final right after ESC and the final after intermediates.
 void escIntermediate(uint8_t byte);
+void escMore();
 void escDispatch(uint8_t final);
+void escFinal(uint8_t final);
 void csiEnter();
 inline void csiDigit(uint8_t digit) {
   if (seq.count >= kMaxParams) return;

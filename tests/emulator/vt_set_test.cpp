@@ -62,6 +62,11 @@ const std::vector<Case> kCases = {
      "8x",
      {{"", "", "   x"}, {5, 3}}},
     {"CSI s and CSI u", "\x1b[3;4H\x1b[s\x1b[H\x1b[ux", {{"", "", "   x"}, {5, 3}}},
+    {"an ESC ( cut short leaves ESC 7 its meaning",
+     "\x1b[3;4H\x1b(\r\x1b"
+     "7\x1b[H\x1b"
+     "8x",
+     {{"", "", "x"}, {2, 3}}},
     {"ESC 8 restores the colours",
      "\x1b[31m\x1b"
      "7\x1b[0m\x1b"
