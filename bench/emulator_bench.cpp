@@ -1,7 +1,8 @@
 // The display emulator's throughput in MB/s over every art file, fed a byte
-// at a time through putChar and through putString, and libvterm's screen
-// layer at 80 x 25 on the same bytes as the yardstick. Ends with one summary
-// line giving the figures and the ratio.
+// at a time through putChar and through putString, the Vt set's through
+// putChar in the host's page of rows 2 to 25, and libvterm's screen layer at
+// 80 x 25 on the same bytes as the yardstick. Ends with one summary line
+// giving the figures and the ratios.
 #include <benchmark/benchmark.h>
 #include <vterm.h>
 
@@ -61,6 +62,21 @@ void BM_EmulatorPutChar(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
 }
 
+// The Vt set as the vt profile runs it: the host's 80 x 24 page under the
+// status line; the art's bytes read as UTF-8 where they are.
+void BM_VtSetPutChar(benchmark::State& state) {
+  startEmulator();
+  DisplayEmulator::setSequenceSet(DisplayEmulator::SequenceSet::Vt);
+  DisplayEmulator::setWindow(DisplayEmulator::kShownPage, 1, 2, 80, 25);
+  for (auto _ : state) {
+    for (const std::string& art : artFiles)
+      for (const char byte : art) DisplayEmulator::putChar(static_cast<uint8_t>(byte));
+    benchmark::DoNotOptimize(DisplayEmulator::screen().cursorCell);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * artBytes));
+  DisplayEmulator::setSequenceSet(DisplayEmulator::SequenceSet::Faithful);
+}
+
 void BM_EmulatorPutString(benchmark::State& state) {
   startEmulator();
   Text one(1, ' ');
@@ -91,6 +107,7 @@ void BM_LibvtermScreen(benchmark::State& state) {
 }
 
 BENCHMARK(BM_EmulatorPutChar);
+BENCHMARK(BM_VtSetPutChar);
 BENCHMARK(BM_EmulatorPutString);
 BENCHMARK(BM_LibvtermScreen);
 
@@ -113,6 +130,11 @@ int main(int argc, char** argv) {
         "summary: putChar %.1f MB/s, putString %.1f MB/s, libvterm %.1f MB/s, "
         "putChar/libvterm %.2fx, putString/libvterm %.2fx\n",
         putChar, putString, vterm, putChar / vterm, putString / vterm);
+  }
+  if (rates.count("BM_EmulatorPutChar") && rates.count("BM_VtSetPutChar")) {
+    const double faithful = rates["BM_EmulatorPutChar"], vt = rates["BM_VtSetPutChar"];
+    std::printf("summary: faithful set %.1f MB/s, vt set %.1f MB/s, vt set %.2fx slower\n",
+                faithful, vt, faithful / vt);
   }
   return 0;
 }

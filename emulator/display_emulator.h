@@ -93,6 +93,13 @@ SequenceSet sequenceSet();
 // The host asked for application cursor keys (ESC [ ? 1 h, in the Vt set):
 // the cursor keys then send ESC O A ... in place of ESC [ A ...
 bool applicationCursorKeys();
+// The host wants its cursor shown (ESC [ ? 25 h/l in the Bbs and Vt sets; on
+// at the start of a set). The emulator keeps the video's cursor shape to it.
+bool cursorWanted();
+// The terminal type the Vt set answers to: the terminfo entry whose
+// capabilities it honours (8 colours with bold as the bright foreground, as
+// on the PC).
+inline constexpr char kVtTerminalType[] = "xterm";
 // The modes by the names the command lines and ORVANE_ANSI give them:
 // "faithful" is false, "quiet" true; nullopt for any other word.
 std::optional<bool> quietModeNamed(std::string_view name);
@@ -121,7 +128,8 @@ bool keepsRowsAbove(uint8_t byte, int16_t row);
 
 // Where the interpreter stands between two bytes. Faithful mode meets the
 // first five only (Escape, then a control sequence, which M may turn into a
-// tune); quiet mode also reads sequences through to their end to drop them.
+// tune); quiet mode also reads sequences through to their end to drop them;
+// the Bbs and Vt sets add the last two.
 enum class ParserState : uint8_t {
   Ground,              // text and control characters
   Escape,              // after ESC
@@ -133,8 +141,10 @@ enum class ParserState : uint8_t {
   Command,             // ESC ] ...: an operating-system command
   ControlString,       // ESC P, ESC _, ESC ^ or ESC X ...
   StringEscape,        // an ESC inside a command or control string
+  Utf8Tail,            // Vt: the lead byte of a UTF-8 character and part of its tail
+  VtSequence,          // Vt (and Bbs's ESC [ ?): a control sequence read as a VT reads it
 };
-constexpr int kParserStates = 10;
+constexpr int kParserStates = 12;
 
 // For the tests and the fuzzer: the interpreter's state, and how much of a
 // tune or of a command or control string it has read.

@@ -5,8 +5,10 @@
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
 #include "emulator/parser_rows.h"
+#include "emulator/vt_internal.h"
 #include "runtime/console.h"
 #include "runtime/procedure.h"
+#include "runtime/video.h"
 
 namespace DisplayEmulator {
 namespace detail {
@@ -14,6 +16,8 @@ namespace {
 
 struct Parser {
   const Table* rows = &kFaithfulRows;
+  // The profile's text above ESC is its CP437 glyph: no look at the table.
+  bool glyphsAboveEscape = true;
   State state = State::Ground;
   Params params{};
   size_t stringLength = 0;
@@ -82,6 +86,73 @@ void perform(Action action, uint8_t code) {
         readAsText(code);
       }
       return;
+    case Action::VtPrint:
+      vt::printAscii(code);
+      return;
+    case Action::Utf8Lead:
+      if (!vt::utf8Lead(code)) parser.state = State::Ground;
+      return;
+    case Action::Utf8Continue:
+      switch (vt::utf8Continue(code)) {
+        case vt::Tail::More:
+          return;
+        case vt::Tail::Done:
+          parser.state = State::Ground;
+          return;
+        case vt::Tail::Broken:
+          readAsText(code);
+          return;
+      }
+      return;
+    case Action::Utf8Break:
+      vt::utf8Break();
+      readAsText(code);
+      return;
+    case Action::VtExecute:
+      vt::execute(code);
+      return;
+    case Action::VtEscIntermediate:
+      vt::escIntermediate(code);
+      return;
+    case Action::VtEscMore:
+      vt::escMore();
+      return;
+    case Action::VtEscDispatch:
+      vt::escDispatch(code);
+      return;
+    case Action::VtEscFinal:
+      vt::escFinal(code);
+      return;
+    case Action::VtCsiEnter:
+      vt::csiEnter();
+      return;
+    case Action::VtCsiPrivate:
+      // ESC [ ? after parameters is no private mode.
+      if (parser.params.count > 0 || parser.params.digits) {
+        parser.state = State::IgnoredSequence;
+        return;
+      }
+      vt::csiEnter();
+      vt::csiMarker(code);
+      return;
+    case Action::VtDigit:
+      vt::csiDigit(code);
+      return;
+    case Action::VtSeparator:
+      vt::csiSeparator();
+      return;
+    case Action::VtMarker:
+      vt::csiMarker(code);
+      return;
+    case Action::VtCsiIntermediate:
+      vt::csiIntermediate(code);
+      return;
+    case Action::VtCsiDispatch:
+      vt::csiDispatch(code);
+      return;
+    case Action::BbsModeDispatch:
+      vt::bbsModeDispatch(code);
+      return;
   }
 }
 
@@ -95,7 +166,17 @@ void putChar(int16_t code) {
   using namespace detail;
   const auto byte = static_cast<uint8_t>(code);
   if (parser.state == State::Ground && byte > kEscape) {
-    printChar(byte);
+    if (parser.glyphsAboveEscape) {
+      printChar(byte);
+      return;
+    }
+    if (byte < 0x7F) {
+      vt::printAscii(byte);
+      return;
+    }
+  } else if (parser.state == State::VtSequence && byte >= '0' && byte <= '9' &&
+             parser.rows == &kVtRows) {
+    vt::csiDigit(byte);  // the Vt profile's digit row, without the look-up
     return;
   }
   const Transition t = (*parser.rows)[static_cast<size_t>(parser.state)][byte];
@@ -118,15 +199,52 @@ void setQuietMode(bool quiet) {
   setSequenceSet(quiet ? SequenceSet::Quiet : SequenceSet::Faithful);
 }
 
-// Bbs and Vt read as the quiet set until their own rows exist.
 void setSequenceSet(SequenceSet set) {
+  using namespace detail;
+  const bool wasPc = chosenSet == SequenceSet::Faithful || chosenSet == SequenceSet::Quiet;
   chosenSet = set;
-  detail::parser.rows = set == SequenceSet::Faithful ? &detail::kFaithfulRows : &detail::kQuietRows;
+  switch (set) {
+    case SequenceSet::Faithful:
+      parser.rows = &kFaithfulRows;
+      break;
+    case SequenceSet::Quiet:
+      parser.rows = &kQuietRows;
+      break;
+    case SequenceSet::Bbs:
+      parser.rows = &kBbsRows;
+      break;
+    case SequenceSet::Vt:
+      parser.rows = &kVtRows;
+      break;
+  }
+  parser.glyphsAboveEscape = set != SequenceSet::Vt;
+  const bool pc = set == SequenceSet::Faithful || set == SequenceSet::Quiet;
+  vt::setReportsFromWindow(!pc);
+  // The video's blink switch and cursor are the Bbs and Vt sets' (the cursor
+  // shown where the emulator's stands); the PC ones find them as the
+  // program started.
+  if (!pc) {
+    vt::reset();
+    Video::setBlinkEnabled(true);
+    Video::followCursorCell(&theScreen.cursorCell);
+    Video::setCursorShown(true);
+  } else if (!wasPc) {
+    Video::setBlinkEnabled(true);
+    Video::followCursorCell(nullptr);
+    Video::setCursorShown(false);
+  }
 }
 
 SequenceSet sequenceSet() { return chosenSet; }
 
-bool applicationCursorKeys() { return false; }
+bool applicationCursorKeys() {
+  return chosenSet == SequenceSet::Vt && detail::vt::applicationCursorKeys();
+}
+
+bool cursorWanted() {
+  return chosenSet != SequenceSet::Faithful && chosenSet != SequenceSet::Quiet &&
+         detail::vt::cursorWanted();
+}
 
 std::optional<bool> quietModeNamed(std::string_view name) {
   if (name == "quiet") return true;
@@ -136,19 +254,48 @@ std::optional<bool> quietModeNamed(std::string_view name) {
 
 ParserState parserState() { return detail::parser.state; }
 
+namespace {
+bool plainControl(uint8_t byte) {
+  using namespace detail;
+  return byte == kBackspace || byte == kTab || byte == kLineFeed || byte == kCarriageReturn;
+}
+
+// The Vt set: a bell sounds, ESC [ c and ESC [ n answer; the rest draws,
+// moves, sets modes or is dropped.
+bool vtDrawsOnly(uint8_t byte) {
+  using namespace detail;
+  switch (parser.state) {
+    case ParserState::Ground:
+    case ParserState::Utf8Tail:
+      return byte != kBell;
+    case ParserState::Escape:
+    case ParserState::EscapeIntermediate:
+      return byte == '[' || (byte >= 0x20 && byte <= 0x7E && byte != ']' && byte != 'P' &&
+                             byte != 'X' && byte != '^' && byte != '_');
+    case ParserState::VtSequence:
+      if (byte < 0x20) return plainControl(byte) || byte == kEscape;
+      return byte != 'c' && byte != 'n' && byte < 0x7F;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 bool drawsOnly(uint8_t byte) {
+  if (chosenSet == SequenceSet::Vt) return vtDrawsOnly(byte);
   switch (detail::parser.state) {
     case ParserState::Ground:
-      return byte >= 32 || byte == detail::kBackspace || byte == detail::kTab ||
-             byte == detail::kLineFeed || byte == detail::kCarriageReturn ||
-             byte == detail::kEscape;
+      return byte >= 32 || plainControl(byte) || byte == detail::kEscape;
     case ParserState::Escape:
       return byte == '[';
     case ParserState::ControlSequence:
       // Not n (the cursor report) nor M (a tune), nor anything rarer.
       return (byte >= '0' && byte <= '9') || byte == ';' || byte == 'm' || byte == 'H' ||
              byte == 'f' || byte == 'J' || byte == 'K' || (byte >= 'A' && byte <= 'D') ||
-             byte == 's' || byte == 'u';
+             byte == 's' || byte == 'u' || (chosenSet == SequenceSet::Bbs && byte == '?');
+    case ParserState::VtSequence:
+      // Bbs's ESC [ ? ...: the modes it sets only draw.
+      return (byte >= '0' && byte <= '9') || byte == ';' || byte == 'h' || byte == 'l';
     default:
       return false;
   }

@@ -5,6 +5,7 @@
 
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
+#include "emulator/vt_internal.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
 #include "runtime/procedure.h"
@@ -54,8 +55,12 @@ void playMusic(const Text& tune) { Procedure{"playMusic"}.call(Speaker::playTune
 
 void reportCursor() {
   const Screen& s = detail::theScreen;
-  const Text report =
-      "\x1b[" + detail::twoDigits(s.cursorRow) + ";" + detail::twoDigits(s.cursorCol) + "R";
+  // The PC sets count from the screen's corner; the Bbs and Vt sets from the
+  // host's page, the window.
+  const bool fromWindow = detail::vt::reportsFromWindow();
+  const int row = fromWindow ? s.cursorRow - s.winTop + 1 : s.cursorRow;
+  const int col = fromWindow ? s.cursorCol - s.winLeft + 1 : s.cursorCol;
+  const Text report = "\x1b[" + detail::twoDigits(row) + ";" + detail::twoDigits(col) + "R";
   Procedure{"reportCursor"}.send(report, false);
 }
 

@@ -3,7 +3,8 @@
 // byte decides, and a byte no row holds is read as in the state's `otherwise`
 // (the text, for most states). A profile (faithful, quiet) is one set of rows
 // for every state, made at compile time into a table of 256 transitions a
-// state, so the interpreter looks a byte up instead of testing it.
+// state, so the interpreter looks a byte up instead of testing it. The Bbs
+// and Vt sets are two more.
 #pragma once
 #include <algorithm>
 #include <array>
@@ -31,6 +32,24 @@ enum class Action : uint8_t {
   TuneCancel,     // ESC inside a tune: the tune is dropped
   StringEnter,    // a command or control string begins
   StringPut,      // a byte of one, counted; past the bound the string is dropped
+  // The Vt set's own (and Bbs's private modes), in vt_functions.cpp.
+  VtPrint,            // a byte 0x20-0x7E through the character set chosen
+  Utf8Lead,           // a byte of 128 or more: a UTF-8 lead, or a CP437 glyph
+  Utf8Continue,       // the next byte of a UTF-8 character's tail
+  Utf8Break,          // a byte that ends a UTF-8 character short
+  VtExecute,          // a control character as a VT takes it
+  VtEscIntermediate,  // ESC and its first intermediate byte: ESC ( and the like
+  VtEscMore,          // a further intermediate byte of an ESC sequence
+  VtEscDispatch,      // the final right after ESC: ESC 7, ESC M ...
+  VtEscFinal,         // the final after intermediates: ESC ( 0 ...
+  VtCsiEnter,         // ESC [: the VT's parameters start afresh
+  VtCsiPrivate,       // Bbs's ESC [ ?: the VT's parameters, with the marker
+  VtDigit,            // a parameter digit
+  VtSeparator,        // ; or : ends a parameter
+  VtMarker,           // ? > = <: a private marker, or a sequence to drop
+  VtCsiIntermediate,  // an intermediate byte of a control sequence
+  VtCsiDispatch,      // the final of a control sequence, Vt's meaning
+  BbsModeDispatch,    // the final of ESC [ ? ..., Bbs's private modes
 };
 
 using State = ParserState;
@@ -88,8 +107,8 @@ constexpr Table buildTable(std::span<const StateRows> states) {
   return table;
 }
 
-// Every profile shows the bytes above ESC as text, so the interpreter writes
-// them without a look at the table.
+// The faithful, quiet and Bbs profiles show the bytes above ESC as text, so
+// the interpreter writes them without a look at the table.
 constexpr bool printsAboveEscape(const Table& table) {
   for (size_t byte = kEscape + 1; byte < 256; ++byte) {
     const Transition t = table[static_cast<size_t>(State::Ground)][byte];
@@ -135,8 +154,10 @@ inline constexpr std::array kTuneRows = {
     Row{0x00, 0xFF, Action::TunePut, State::Tune},
 };
 
-// The two profiles, each in a file of its own.
+// The profiles, each in a file of its own.
 extern const Table kFaithfulRows;
 extern const Table kQuietRows;
+extern const Table kBbsRows;
+extern const Table kVtRows;
 
 }  // namespace DisplayEmulator::detail

@@ -32,6 +32,8 @@ constexpr StateRows kStates[] = {
     {State::Command, {}},
     {State::ControlString, {}},
     {State::StringEscape, {}},
+    {State::Utf8Tail, {}},
+    {State::VtSequence, {}},
 };
 
 constexpr Table kTable = buildTable(kStates);

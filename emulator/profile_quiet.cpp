@@ -68,6 +68,10 @@ constexpr StateRows kStates[] = {
     {State::Command, kCommandRows},
     {State::ControlString, kControlStringRows},
     {State::StringEscape, kStringEscapeRows, State::Escape},
+    // The states of the Bbs and Vt sets: should the set change inside one,
+    // the rest is read as a quiet control sequence (dropped) or as text.
+    {State::Utf8Tail, {}},
+    {State::VtSequence, {}, State::IgnoredSequence},
 };
 
 constexpr Table kTable = buildTable(kStates);

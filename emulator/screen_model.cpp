@@ -5,6 +5,7 @@
 #include "emulator/display_emulator.h"
 #include "emulator/emulator_internal.h"
 #include "emulator/scrollback.h"
+#include "emulator/vt_internal.h"
 #include "runtime/video.h"
 
 namespace DisplayEmulator {
@@ -94,6 +95,7 @@ void init() {
   s.monochrome = Video::mode() == 7;
   s.crtcIndexPort = Video::crtcIndexPort();
   keepScrolledLines(nullptr, 0);
+  detail::vt::reset();
   setWindow(kShownPage, kWholePage, 0, 0, 0);
 }
 
@@ -125,6 +127,7 @@ void setWindow(int16_t page, int16_t left, int16_t top, int16_t right, int16_t b
   }
   s.cursorCol = s.savedCol = s.winLeft;
   s.cursorRow = s.savedRow = s.winTop;
+  detail::vt::windowChanged();
   placeCursor();
 }
 

@@ -1,7 +1,7 @@
 // Any bytes through the display emulator. The first bytes pick the set-up
 // (music on or off, cursor tracking, monochrome, page, window, putChar or
-// putString, faithful or quiet mode, a small scrollback ring and how many
-// rows its cover hides); the rest is the line's input. After each input the memory
+// putString, which of the four sequence sets, a small scrollback ring and how
+// many rows its cover hides); the rest is the line's input. After each input the memory
 // outside the window must be as it was and the cursor inside the window.
 #include <cstddef>
 #include <cstdint>
@@ -65,8 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DisplayEmulator::init();
   DisplayEmulator::setMusicEnabled((flags & 0x01) != 0);
   DisplayEmulator::setCursorTracking((flags & 0x02) != 0);
-  const bool quiet = setup[1] & 0x80;
-  DisplayEmulator::setQuietMode(quiet);
+  // The set: bit 7 of the second byte and bit 6 of the fourth.
+  const auto set = static_cast<DisplayEmulator::SequenceSet>(((setup[1] >> 7) & 1) |
+                                                             (((setup[3] >> 6) & 1) << 1));
+  const bool faithful = set == DisplayEmulator::SequenceSet::Faithful;
+  DisplayEmulator::setSequenceSet(set);
   static Scrollback ring;
   ring.setCapacity(5);
   if (setup[1] & 0x40)
@@ -104,8 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fail("music text over its bound");
   if (DisplayEmulator::controlStringLength() > DisplayEmulator::kMaxControlString)
     fail("command length over its bound");
-  if (!quiet && DisplayEmulator::parserState() > DisplayEmulator::ParserState::Tune)
+  if (faithful && DisplayEmulator::parserState() > DisplayEmulator::ParserState::Tune)
     fail("a state of quiet mode in faithful mode");
+  if (set == DisplayEmulator::SequenceSet::Vt &&
+      (DisplayEmulator::parserState() == DisplayEmulator::ParserState::Tune ||
+       DisplayEmulator::parserState() == DisplayEmulator::ParserState::MusicIntroducer))
+    fail("a tune in the Vt set");
   if (ring.size() > ring.capacity()) fail("scrollback over its capacity");
 
   // Outside the window: everything before its first cell, the parts of its

@@ -6,10 +6,8 @@
 #include "profiles/profile_keys.h"
 
 namespace {
+using DisplayEmulator::kVtTerminalType;
 using DisplayEmulator::SequenceSet;
-
-// The terminfo entry whose capabilities the vt profile's sequences honour.
-constexpr char kVtTerminalType[] = "xterm-16color";
 
 constexpr Profile kProfiles[] = {
     // id, name, mode word, sequences, keys, command keys send, modem strings only to a modem,

@@ -12,6 +12,11 @@ std::vector<uint8_t> monoArea;
 int shown = 0;
 // Where the page starts in its area; above 0 only with spare rows.
 size_t origin = 0;
+// The cursor's shape and the blink switch outlive configure: a change of
+// mode keeps them.
+bool cursorIsShown = false;
+bool blinks = true;
+const uint32_t* followedCell = nullptr;
 
 void blank(std::vector<uint8_t>& area) {
   for (size_t i = 0; i + 1 < area.size(); i += 2) {
@@ -51,6 +56,22 @@ int shownPage() { return shown; }
 uint16_t crtcIndexPort() { return current.mode == 7 ? 0x3B4 : 0x3D4; }
 uint8_t* memory() { return area().data() + origin; }
 uint32_t memorySize() { return current.pageSize * static_cast<uint32_t>(current.pages); }
+
+void followCursorCell(const uint32_t* byteOffset) { followedCell = byteOffset; }
+
+void setCursorShown(bool on) { cursorIsShown = on; }
+bool cursorShown() { return cursorIsShown; }
+
+std::optional<std::pair<int, int>> shownCursor() {
+  if (!cursorIsShown || followedCell == nullptr || current.columns <= 0) return std::nullopt;
+  const int64_t cell = static_cast<int64_t>(*followedCell / 2) - shownPageStart() / 2;
+  if (cell < 0 || cell >= static_cast<int64_t>(current.columns) * current.rows) return std::nullopt;
+  return std::make_pair(static_cast<int>(cell / current.columns) + 1,
+                        static_cast<int>(cell % current.columns) + 1);
+}
+
+void setBlinkEnabled(bool on) { blinks = on; }
+bool blinkEnabled() { return blinks; }
 
 namespace {
 // Scrolls the whole one-page screen by moving its start into the spare rows;

@@ -4,6 +4,8 @@
 // each mode has its own area, as on a PC.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Video {
@@ -45,6 +47,24 @@ uint32_t memorySize();
 // Display controller port write (cursor tracking). The simulated host records
 // them; the Linux host has no controller and ignores them.
 void portWrite(uint16_t port, uint8_t value);
+
+// The cursor's shape: shown or hidden (the PC's cursor-shape service). Hidden
+// at start, as the terminal keeps it; the Bbs and Vt sequence sets show it.
+void setCursorShown(bool shown);
+bool cursorShown();
+// Where the cursor stands: a byte offset in the memory kept by its owner
+// (the emulator's cursor cell, in the Bbs and Vt sets); nullptr for none.
+void followCursorCell(const uint32_t* byteOffset);
+// Where a shown cursor stands: row and column from 1 on the shown page;
+// nothing while it is hidden, has no place, or its cell lies on another
+// page.
+std::optional<std::pair<int, int>> shownCursor();
+
+// What the attribute's bit 7 means: blink (the PC's default) or, with blink
+// off, a bright background (colours 8-15; the PC's blink/intensity switch,
+// the iCE colours of ANSI art).
+void setBlinkEnabled(bool on);
+bool blinkEnabled();
 
 // The rectangle service on the shown page: scroll rows top..bottom, columns
 // left..right (counted from 0, inclusive) up by `lines`; 0 lines blanks the

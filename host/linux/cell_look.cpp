@@ -20,7 +20,7 @@ int pairFor(ColourDepth depth, int fg, int bg) {
   int index;
   if (depth == ColourDepth::Mono) return 0;
   if (depth == ColourDepth::Sixteen)
-    index = (fg & 15) + (bg & 7) * 16;
+    index = (fg & 15) + (bg & 15) * 16;
   else
     index = (fg & 7) + (bg & 7) * 8;
   // Light grey on black is the default pair 0; its index 7 goes to the
@@ -30,11 +30,15 @@ int pairFor(ColourDepth depth, int fg, int bg) {
   return index;
 }
 
-CellStyle styleFor(ColourDepth depth, uint8_t attribute) {
+CellStyle styleFor(ColourDepth depth, uint8_t attribute, HighBit high, bool brightPairs) {
   CellStyle style;
   const int fg = attribute & 15;
-  const int bg = (attribute >> 4) & 7;
-  style.blink = (attribute & 0x80) != 0;
+  const bool highBit = (attribute & 0x80) != 0;
+  int bg = (attribute >> 4) & 7;
+  if (high == HighBit::Blink)
+    style.blink = highBit;
+  else if (highBit && depth == ColourDepth::Sixteen && brightPairs)
+    bg += 8;
   switch (depth) {
     case ColourDepth::Sixteen:
       style.pair = pairFor(depth, fg, bg);

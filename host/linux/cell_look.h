@@ -22,12 +22,22 @@ struct CellStyle {
 constexpr int cursesColour(int pc) { return ((pc & 1) << 2) | (pc & 2) | ((pc & 4) >> 2); }
 
 // Colour pairs the front end sets up: 1 + foreground + background * 16 (or
-// * 8 with eight colours), the light grey on black pair being pair 0.
+// * 8 with eight colours), the light grey on black pair being pair 0. With
+// sixteen colours and the pairs for them, backgrounds 8-15 have pairs too
+// (kBrightPairs in all).
 int pairCount(ColourDepth depth);
-// The pair number for PC foreground fg (0-15) on background bg (0-7).
+inline constexpr int kBrightPairs = 256;
+// The pair number for PC foreground fg (0-15) on background bg (0-7, or 0-15
+// with sixteen colours).
 int pairFor(ColourDepth depth, int fg, int bg);
 
-CellStyle styleFor(ColourDepth depth, uint8_t attribute);
+// What the attribute's bit 7 shows, as the video's blink switch says
+// (Video::blinkEnabled): blink, or a bright background. `brightPairs`: the
+// front end has pairs for the bright backgrounds; without them (or without
+// sixteen colours) a bright background is shown in its dim colour.
+enum class HighBit { Blink, BrightBackground };
+CellStyle styleFor(ColourDepth depth, uint8_t attribute, HighBit high = HighBit::Blink,
+                   bool brightPairs = false);
 
 // The nearest plain ASCII character to a CP437 glyph: lines and corners
 // become - | +, shades . : #, accented letters their base letter.

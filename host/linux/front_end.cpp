@@ -31,6 +31,7 @@ FILE* input = nullptr;
 FILE* output = nullptr;
 ColourDepth colours = ColourDepth::Sixteen;
 bool unicode = true;
+bool brightPairs = false;  // pairs for backgrounds 8-15 are set up
 bool handedOver = false;
 // Where the cursor was last shown (row and column from 1), or nothing while
 // it is hidden.
@@ -40,6 +41,7 @@ std::optional<std::pair<int, int>> drawnCursor;
 std::vector<uint16_t> drawn;
 bool drawnValid = false;
 int drawnBorder = -1;
+bool drawnBlinking = true;  // the blink switch the drawn cells were drawn with
 bool tooSmall = false;
 int64_t lastRefresh = 0;
 int64_t quietDue = 0;  // the first moment of the next tenth of a second
@@ -68,7 +70,8 @@ attr_t attributesOf(const CellStyle& style) {
 void setUpColours() {
   if (colours == ColourDepth::Mono) return;
   assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-  for (int bg = 0; bg < 8; ++bg)
+  brightPairs = colours == ColourDepth::Sixteen && COLOR_PAIRS >= kBrightPairs;
+  for (int bg = 0; bg < (brightPairs ? 16 : 8); ++bg)
     for (int fg = 0; fg < (colours == ColourDepth::Sixteen ? 16 : 8); ++fg) {
       const int pair = pairFor(colours, fg, bg);
       if (pair == 0) continue;
@@ -78,7 +81,9 @@ void setUpColours() {
 }
 
 void drawCell(int row, int column, uint8_t ch, uint8_t attribute) {
-  const CellStyle style = styleFor(colours, attribute);
+  const CellStyle style =
+      styleFor(colours, attribute,
+               Video::blinkEnabled() ? HighBit::Blink : HighBit::BrightBackground, brightPairs);
   const attr_t a = attributesOf(style);
   if (style.invisible) ch = ' ';
   if (unicode) {
@@ -142,6 +147,10 @@ void draw() {
     drawn.assign(cells, kUnknown);
     drawnValid = false;
   }
+  if (drawnBlinking != Video::blinkEnabled()) {
+    drawnBlinking = Video::blinkEnabled();
+    drawnValid = false;
+  }
   if (!drawnValid) {
     std::fill(drawn.begin(), drawn.end(), kUnknown);
     drawnCursor.reset();
@@ -164,8 +173,10 @@ void draw() {
       drawCell(r, c, page[i * 2], page[i * 2 + 1]);
       changed = true;
     }
-  // Shown only while a field is being typed in.
-  const std::optional<std::pair<int, int>> cursor = Console::fieldCursor();
+  // Shown while a field is being typed in, or where the video's cursor
+  // stands while its shape shows it (the Bbs and Vt sets).
+  std::optional<std::pair<int, int>> cursor = Console::fieldCursor();
+  if (!cursor) cursor = Video::shownCursor();
   if (cursor != drawnCursor || (cursor && changed)) {
     leaveok(stdscr, cursor ? FALSE : TRUE);
     if (cursor) move(cursor->first - 1, cursor->second - 1);

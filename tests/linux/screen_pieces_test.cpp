@@ -44,6 +44,31 @@ TEST(CellStyle, PcColoursBecomeCursesPairsAndAttributes) {
   }
 }
 
+// iCE colours: with the video's blink off, bit 7 is a bright background
+// where sixteen colours and their pairs are there, the dim one elsewhere, and
+// never blinks.
+TEST(CellStyle, TheBlinkBitGivesABrightBackgroundWithBlinkOff) {
+  const CellStyle bright = styleFor(ColourDepth::Sixteen, 0x9E, HighBit::BrightBackground, true);
+  EXPECT_EQ(bright.pair, 0x0E + 9 * 16);
+  EXPECT_FALSE(bright.blink);
+  const CellStyle fewPairs = styleFor(ColourDepth::Sixteen, 0x9E, HighBit::BrightBackground, false);
+  EXPECT_EQ(fewPairs.pair, 0x0E + 16);
+  EXPECT_FALSE(fewPairs.blink);
+  const CellStyle eight = styleFor(ColourDepth::Eight, 0x9E, HighBit::BrightBackground, true);
+  EXPECT_EQ(eight.pair, 6 + 8);
+  EXPECT_TRUE(eight.bold);
+  EXPECT_FALSE(eight.blink);
+  EXPECT_TRUE(styleFor(ColourDepth::Sixteen, 0x9E).blink);
+  std::vector<bool> used(kBrightPairs, false);
+  for (int bg = 0; bg < 16; ++bg)
+    for (int fg = 0; fg < 16; ++fg) {
+      const int pair = pairFor(ColourDepth::Sixteen, fg, bg);
+      ASSERT_LT(pair, kBrightPairs);
+      EXPECT_FALSE(used[pair]) << fg << " on " << bg;
+      used[pair] = true;
+    }
+}
+
 TEST(CellStyle, EveryColourCombinationHasItsOwnPairWithinTheCount) {
   for (ColourDepth depth : {ColourDepth::Sixteen, ColourDepth::Eight}) {
     const int foregrounds = depth == ColourDepth::Sixteen ? 16 : 8;

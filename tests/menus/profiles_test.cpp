@@ -47,7 +47,7 @@ TEST_F(Profiles, TheHostsPageLiesUnderOrBelowTheStatusLine) {
   const Case cases[] = {
       {ProfileId::Dos, 1, "ANSI", 25},
       {ProfileId::Bbs, 2, "ANSI", 24},
-      {ProfileId::Vt, 2, "xterm-16color", 24},
+      {ProfileId::Vt, 2, "xterm", 24},
   };
   for (const Case& c : cases) {
     fresh();
@@ -159,7 +159,7 @@ TEST_F(CallProfiles, ADialledEntrysProfileLastsUntilNoCarrier) {
   Sim::stopAt(script.at() + Sim::kSecond / 2);
   run();
   EXPECT_EQ(session.profile, ProfileId::Vt);
-  EXPECT_EQ(Sim::terminalTold(), (Sim::TerminalTold{"xterm-16color", 80, 24}));
+  EXPECT_EQ(Sim::terminalTold(), (Sim::TerminalTold{"xterm", 80, 24}));
   EXPECT_NE(row(1).find("|VT|"), Text::npos) << row(1);
   EXPECT_EQ(row(2).substr(0, 4), "host");
   EXPECT_NE(sentSince(kKey).find("ATDT555-0100\r"), Text::npos);
@@ -303,7 +303,7 @@ TEST_F(CallProfiles, AnEntryDialledAsTheLineOpensHasItsProfile) {
   EXPECT_NE(Sim::sentText().find("ATDT555-0100\r"), Text::npos) << Sim::sentText();
   EXPECT_EQ(session.profile, ProfileId::Vt);
   EXPECT_TRUE(callSettingsInForce());
-  EXPECT_EQ(Sim::terminalTold(), (Sim::TerminalTold{"xterm-16color", 80, 24}));
+  EXPECT_EQ(Sim::terminalTold(), (Sim::TerminalTold{"xterm", 80, 24}));
 
   fresh();
   dir().write("dial.dir", "\"Router\",\"555-0101\",\"\",\"profile=bbs\"\r\n");

@@ -98,7 +98,7 @@ class VtOnARealShell(unittest.TestCase):
     def test_the_window_history_and_f2(self):
         s = self.s
         self.run_line("stty size", "24 80")
-        self.run_line("echo $TERM", "xterm-16color")
+        self.run_line("echo $TERM", "xterm")
         self.run_line("echo one$((1+1))", "one2")
         s.keys("Up")
         s.wait_for("$ echo one$((1+1))\n", what="the line from the history")
