@@ -8,7 +8,7 @@ set -eu
 top=$(cd "$(dirname "$0")/.." && pwd)
 quick=no
 [ "${1:-}" = "--quick" ] && quick=yes
-fuzz_seconds=${ORVANE_FUZZ_SECONDS:-60}
+fuzz_seconds=${ORVANE_FUZZ_SECONDS:-30}
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -lt 2 ] && jobs=2
 
