@@ -23,11 +23,16 @@ constexpr StandardRate kStandardRates[] = {
 };
 
 unsigned constantFor(int bitsPerSecond) {
-  for (const StandardRate& rate : kStandardRates)
-    if (rate.bitsPerSecond == bitsPerSecond) return rate.constant;
-  return BOTHER;
+  const unsigned standard = standardRateConstant(bitsPerSecond);
+  return standard ? standard : BOTHER;
 }
 }  // namespace
+
+unsigned standardRateConstant(int bitsPerSecond) {
+  for (const StandardRate& rate : kStandardRates)
+    if (rate.bitsPerSecond == bitsPerSecond) return rate.constant;
+  return 0;
+}
 
 int setLineRate(int fd, int bitsPerSecond) {
   termios2 t{};
