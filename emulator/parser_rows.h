@@ -154,6 +154,33 @@ inline constexpr std::array kTuneRows = {
     Row{0x00, 0xFF, Action::TunePut, State::Tune},
 };
 
+// The rows of the sets that read sequences through to drop them (quiet, bbs
+// and vt).
+
+// A control sequence to be dropped: read to its final.
+inline constexpr std::array kIgnoredSequenceRows = {
+    Row{0x20, 0x3F, Action::None, State::IgnoredSequence},
+    Row{0x40, 0x7E, Action::None, State::Ground},
+};
+
+// An operating-system command ends at BEL or ESC \ (a window title).
+inline constexpr std::array kCommandRows = {
+    Row{kBell, kBell, Action::None, State::Ground},
+    Row{kEscape, kEscape, Action::None, State::StringEscape},
+    Row{0x00, 0xFF, Action::StringPut, State::Command},
+};
+
+// The other strings end at ESC \ alone; a BEL is part of them.
+inline constexpr std::array kControlStringRows = {
+    Row{kEscape, kEscape, Action::None, State::StringEscape},
+    Row{0x00, 0xFF, Action::StringPut, State::ControlString},
+};
+
+// ESC \ ends the string; ESC and any other byte end it and begin anew.
+inline constexpr std::array kStringEscapeRows = {
+    Row{'\\', '\\', Action::None, State::Ground},
+};
+
 // The profiles, each in a file of its own.
 extern const Table kFaithfulRows;
 extern const Table kQuietRows;

@@ -43,26 +43,6 @@ constexpr std::array kPrivateRows = {
     Row{0x40, 0x7E, Action::None, State::Ground},
 };
 
-constexpr std::array kIgnoredSequenceRows = {
-    Row{0x20, 0x3F, Action::None, State::IgnoredSequence},
-    Row{0x40, 0x7E, Action::None, State::Ground},
-};
-
-constexpr std::array kCommandRows = {
-    Row{kBell, kBell, Action::None, State::Ground},
-    Row{kEscape, kEscape, Action::None, State::StringEscape},
-    Row{0x00, 0xFF, Action::StringPut, State::Command},
-};
-
-constexpr std::array kControlStringRows = {
-    Row{kEscape, kEscape, Action::None, State::StringEscape},
-    Row{0x00, 0xFF, Action::StringPut, State::ControlString},
-};
-
-constexpr std::array kStringEscapeRows = {
-    Row{'\\', '\\', Action::None, State::Ground},
-};
-
 constexpr StateRows kStates[] = {
     {State::Ground, kGroundRows},
     {State::Escape, kEscapeRows},

@@ -34,29 +34,6 @@ constexpr auto kControlSequenceRows =
              std::array{Row{0x20, 0x3F, Action::None, State::IgnoredSequence},
                         Row{0x40, 0x7E, Action::None, State::Ground}});
 
-constexpr std::array kIgnoredSequenceRows = {
-    Row{0x20, 0x3F, Action::None, State::IgnoredSequence},
-    Row{0x40, 0x7E, Action::None, State::Ground},
-};
-
-// An operating-system command ends at BEL or ESC \ (a window title).
-constexpr std::array kCommandRows = {
-    Row{kBell, kBell, Action::None, State::Ground},
-    Row{kEscape, kEscape, Action::None, State::StringEscape},
-    Row{0x00, 0xFF, Action::StringPut, State::Command},
-};
-
-// The other strings end at ESC \ alone; a BEL is part of them.
-constexpr std::array kControlStringRows = {
-    Row{kEscape, kEscape, Action::None, State::StringEscape},
-    Row{0x00, 0xFF, Action::StringPut, State::ControlString},
-};
-
-// ESC \ ends the string; ESC and any other byte end it and begin anew.
-constexpr std::array kStringEscapeRows = {
-    Row{'\\', '\\', Action::None, State::Ground},
-};
-
 constexpr StateRows kStates[] = {
     {State::Ground, kGroundRows},
     {State::Escape, kEscapeRows},

@@ -58,21 +58,6 @@ constexpr std::array kVtSequenceRows = {
     // DEL and bytes past it end the sequence and are read as text.
 };
 
-constexpr std::array kCommandRows = {
-    Row{kBell, kBell, Action::None, State::Ground},
-    Row{kEscape, kEscape, Action::None, State::StringEscape},
-    Row{0x00, 0xFF, Action::StringPut, State::Command},
-};
-
-constexpr std::array kControlStringRows = {
-    Row{kEscape, kEscape, Action::None, State::StringEscape},
-    Row{0x00, 0xFF, Action::StringPut, State::ControlString},
-};
-
-constexpr std::array kStringEscapeRows = {
-    Row{'\\', '\\', Action::None, State::Ground},
-};
-
 constexpr StateRows kStates[] = {
     {State::Ground, kGroundRows},
     {State::Utf8Tail, kUtf8TailRows},
