@@ -346,9 +346,16 @@ def key_latency(orvane):
     """Orvane's terminal and line both held here, no tmux between: the
     median time from a key written to its byte on the line."""
     t = DirectPty([orvane], {"ORVANE_COM1": "{device}"})
+    return keys_to_line(t, t.opened_by_key)
+
+
+def keys_to_line(t, opened):
+    """The median time from a key written to the terminal of `t` to its
+    byte on the line, once `opened` says the program has opened it; `t` is
+    closed afterwards."""
     delays = []
     try:
-        if not t.opened_by_key():
+        if not opened():
             return None
         for i in range(200):
             key = bytes([ord("a") + i % 26])

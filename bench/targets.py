@@ -111,28 +111,7 @@ def picocom_key_latency():
     """picocom beside Orvane's key-to-line figure: the same keys, written to
     its terminal on a direct pty, timed until they are on its line."""
     t = sbs.DirectPty(["picocom", "-q", "-b", "115200", "{device}"], {})
-    delays = []
-    try:
-        if not t.opened_by_itself():
-            return None
-        for i in range(200):
-            key = bytes([ord("a") + i % 26])
-            t.screen_output(0.01)
-            start = time.perf_counter()
-            os.write(t.terminal, key)
-            while True:
-                ready, _, _ = select.select([t.line], [], [], 1)
-                if not ready:
-                    break
-                try:
-                    if key in os.read(t.line, 4096):
-                        delays.append((time.perf_counter() - start) * 1000)
-                        break
-                except OSError:
-                    break
-    finally:
-        t.close()
-    return statistics.median(delays) if delays else None
+    return sbs.keys_to_line(t, t.opened_by_itself)
 
 
 def cell(value, unit):
