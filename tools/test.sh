@@ -11,12 +11,15 @@ quick=no
 fuzz_seconds=${ORVANE_FUZZ_SECONDS:-30}
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -lt 2 ] && jobs=2
+# Most system tests wait on a program, a pty or a server rather than
+# compute, so twice as many run at once as there are cores.
+test_jobs=$((jobs * 2))
 
 "$top/tools/setup.sh"
 
 echo "== Plain build and tests ($(date +%T))"
 "$top/tools/build.sh" "$top/build"
-(cd "$top/build" && ctest --output-on-failure -j "$jobs")
+(cd "$top/build" && ctest --output-on-failure -j "$test_jobs")
 [ "$quick" = yes ] && exit 0
 
 echo "== Debian package: build, install, run, remove ($(date +%T))"
@@ -27,7 +30,7 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer ($(date +%T))"
 "$top/tools/build.sh" "$top/build-sanitize" -DORVANE_SANITIZE=ON -DORVANE_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" -DCMAKE_C_FLAGS="-O1 -g1"
 (cd "$top/build-sanitize" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$jobs")
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j "$test_jobs")
 
 echo "== Fuzzing, ${fuzz_seconds} s a target ($(date +%T))"
 cmake -S "$top" -B "$top/build-fuzz" -DCMAKE_BUILD_TYPE=Release -DORVANE_FUZZ=ON \
