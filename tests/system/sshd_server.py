@@ -43,6 +43,8 @@ class Sshd:
         out = subprocess.run(["ssh-keygen", "-l", "-E", "sha256", "-f", host_key + ".pub"],
                              check=True, capture_output=True, text=True).stdout
         self.fingerprint = out.split()[1]
+        with open(host_key + ".pub") as f:
+            self.host_key = " ".join(f.read().split()[:2])
         self.port = _free_port()
         config = os.path.join(folder, "sshd_config")
         with open(config, "w") as f:
@@ -62,6 +64,12 @@ class Sshd:
                 time.sleep(0.02)
         self.close()
         raise RuntimeError("sshd did not start")
+
+    def remember_host(self):
+        """The caller's ~/.ssh/known_hosts holds this server's key, so that a
+        call asks nothing about it."""
+        with open(os.path.join(self.home, ".ssh", "known_hosts"), "w") as f:
+            f.write("[127.0.0.1]:%d %s\n" % (self.port, self.host_key))
 
     def close(self):
         if self.process.poll() is None:
