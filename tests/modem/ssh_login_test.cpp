@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "libssh_server.h"
 #include "modem/account.h"
@@ -75,6 +76,31 @@ TEST_F(SshLogin, APasswordIsAskedAgainWhenWrongAndNeverShown) {
   // (Modem::close waits a second at most; a loaded machine may take longer.)
   for (int i = 0; i < 250 && openDescriptors() != before; ++i) ::usleep(20000);
   EXPECT_EQ(openDescriptors(), before);
+}
+
+// The vt profile's facts, as the terminal tells them; F3's break then goes
+// to the server as the channel's break request.
+TEST_F(SshLogin, ThePtyHasWhatTheTerminalTellsAndABreakIsTheBreakRequest) {
+  LibsshServer server(SSH_AUTH_METHOD_PASSWORD);
+  Modem::Options options;
+  options.status = std::make_shared<Modem::Status>();
+  options.status->tellTerminal("xterm-16color", 80, 24);
+  ModemTerminal terminal(options);
+  EXPECT_FALSE(Modem::sendBreak(terminal.fd()));  // no call yet
+  dial(terminal, server);
+  ASSERT_TRUE(terminal.expect("password: ", 10));
+  terminal.type("sesame\r");
+  ASSERT_TRUE(terminal.expect("Welcome, guest\r\n", 10));
+  const LibsshServer::Seen seen = server.seen();
+  EXPECT_EQ(seen.term, "xterm-16color");
+  EXPECT_EQ(seen.columns, 80);
+  EXPECT_EQ(seen.rows, 24);
+  EXPECT_TRUE(Modem::sendBreak(terminal.fd()));
+  EXPECT_TRUE(server.waitForBreaks(1, 5));
+  // The call goes on after it.
+  terminal.type("after");
+  EXPECT_TRUE(server.waitForTyped("after", 5));
+  EXPECT_EQ(server.seen().breaks, 1);
 }
 
 TEST_F(SshLogin, KeyboardInteractivePromptsAreAnsweredAtTheTerminal) {
