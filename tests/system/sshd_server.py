@@ -51,6 +51,8 @@ class Sshd:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nAuthorizedKeysFile %s\n"
                     "StrictModes no\nPidFile none\nUsePAM no\nPasswordAuthentication no\n"
                     "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
+                    # The channel requests that come are logged.
+                    "LogLevel DEBUG1\n"
                     % (self.port, host_key, os.path.join(folder, "authorized_keys")))
         self.log = open(os.path.join(folder, "sshd.log"), "wb")
         self.process = subprocess.Popen([SSHD, "-D", "-e", "-f", config],
@@ -70,6 +72,11 @@ class Sshd:
         call asks nothing about it."""
         with open(os.path.join(self.home, ".ssh", "known_hosts"), "w") as f:
             f.write("[127.0.0.1]:%d %s\n" % (self.port, self.host_key))
+
+    def logged(self):
+        self.log.flush()
+        with open(os.path.join(self.folder, "sshd.log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
 
     def close(self):
         if self.process.poll() is None:

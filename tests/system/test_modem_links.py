@@ -2,8 +2,8 @@
 OpenSSH's sshd on 127.0.0.1: the unknown host asked about on the screen, the
 answer typed, a shell command's answer drawn; F7 ends the program while the
 modem is asking; the type and window the pty is given by profile, also for
-a directory entry's profile=vt and after that call; sz on the host
-downloading without F3."""
+a directory entry's profile=vt and after that call; F3 B's break request
+reaching sshd; sz on the host downloading without F3."""
 import os
 import shutil
 import sys
@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orvane_session import Session  # noqa: E402
-from orvane_session import status_row  # noqa: E402
+from orvane_session import _wait, status_row  # noqa: E402
 from sshd_server import Sshd, sshd_present  # noqa: E402
 
 ORVANE = os.environ.get("ORVANE_BIN", "")
@@ -124,6 +124,21 @@ class SshCallsOfAProfile(unittest.TestCase):
         # The next call, typed, tells what the run's profile tells.
         self.dial(s)
         self.assertEqual(self.told(s, 2), "25 80 ansi")
+
+    def test_f3_b_sends_the_break_request(self):
+        s = self.session(["--profile", "vt"])
+        s.wait_for("Press Any Key")
+        s.keys("x")
+        s.wait_for("OK")
+        self.dial(s)
+        s.keys("F3")
+        s.wait_for("Communications Menu")
+        s.keys("b")
+        s.wait_for(lambda screen: "Communications Menu" not in screen, what="the terminal")
+        _wait(lambda: "request break reply 0" in self.sshd.logged(), 10,
+              lambda: "sshd saw no break:\n" + self.sshd.logged()[-2000:])
+        # Neither key went to the host.
+        self.assertEqual(self.told(s), "24 80 xterm-16color")
 
     def test_sz_on_the_host_downloads_without_f3(self):
         data = bytes((i * 13 + i // 7) & 0xFF for i in range(60000))
