@@ -31,7 +31,9 @@ def _free_port():
 
 
 class Sshd:
-    def __init__(self, folder):
+    def __init__(self, folder, log_level="INFO"):
+        """log_level DEBUG1 logs the channel requests that come (and puts a
+        line of sshd's own before the shell's first)."""
         self.folder = folder
         self.home = os.path.join(folder, "home")
         os.makedirs(os.path.join(self.home, ".ssh"), mode=0o700)
@@ -51,9 +53,8 @@ class Sshd:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nAuthorizedKeysFile %s\n"
                     "StrictModes no\nPidFile none\nUsePAM no\nPasswordAuthentication no\n"
                     "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
-                    # The channel requests that come are logged.
-                    "LogLevel DEBUG1\n"
-                    % (self.port, host_key, os.path.join(folder, "authorized_keys")))
+                    "LogLevel %s\n"
+                    % (self.port, host_key, os.path.join(folder, "authorized_keys"), log_level))
         self.log = open(os.path.join(folder, "sshd.log"), "wb")
         self.process = subprocess.Popen([SSHD, "-D", "-e", "-f", config],
                                         stdout=self.log, stderr=self.log)

@@ -69,7 +69,9 @@ class SshCallsOfAProfile(unittest.TestCase):
     def setUp(self):
         far = tempfile.mkdtemp(prefix="orvane-sshd-")
         self.addCleanup(shutil.rmtree, far, True)
-        self.sshd = Sshd(far)
+        # The break's test reads the requests sshd logs at DEBUG1.
+        breaks = self._testMethodName == "test_f3_b_sends_the_break_request"
+        self.sshd = Sshd(far, log_level="DEBUG1" if breaks else "INFO")
         self.addCleanup(self.sshd.close)
         self.sshd.remember_host()
         self.address = "ssh://127.0.0.1:%d" % self.sshd.port
