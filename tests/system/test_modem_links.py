@@ -91,9 +91,11 @@ class SshCallsOfAProfile(unittest.TestCase):
         s.type(TOLD % call)
         s.keys("Enter")
         mark = "told%d " % call
-        shown = s.wait_for(lambda screen: "\n" + mark in screen, what="the pty's facts")
-        line = next(row for row in shown.split("\n") if row.startswith(mark))
-        return line[len(mark):].rstrip().rstrip("x")
+
+        def answer(screen):
+            return next((row.rstrip()[len(mark):-1] for row in screen.split("\n")
+                         if row.startswith(mark) and row.rstrip().endswith("x")), None)
+        return answer(s.wait_for(answer, what="the pty's facts"))
 
     def test_the_pty_has_the_profiles_type_and_window(self):
         for profile, told in (("vt", "24 80 xterm-16color"), ("dos", "25 80 ansi")):
