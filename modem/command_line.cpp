@@ -22,7 +22,8 @@ LineEvent feedCommandByte(CommandLineState& state, unsigned char byte, const Set
   const unsigned char lineEnd = settings.s[Register::LineEnd];
   const unsigned char backspace = settings.s[Register::Backspace];
 
-  if (byte == backspace) {
+  // DEL rubs out too: the vt profile's Backspace key sends it.
+  if (byte == backspace || byte == 127) {
     switch (state.stage) {
       case Stage::Idle:
         break;

@@ -100,11 +100,12 @@ int pollTimeout(Session& session, double now) {
     seconds = std::max(0.0, seconds);
     if (wait < 0 || seconds < wait) wait = seconds;
   };
-  if (session.mode == Mode::Online) {
+  const bool asking = session.mode == Mode::Dialling && session.link.question.open;
+  if (session.mode == Mode::Online || asking) {
     const double deadline = escapeDeadline(session.escape);
     if (deadline >= 0) consider(deadline - now);
-    if (session.pacer.on && session.toTerminal.size() < kTerminalBacklog &&
-        pacerAllowance(session.pacer, now) == 0) {
+    if (session.mode == Mode::Online && session.pacer.on &&
+        session.toTerminal.size() < kTerminalBacklog && pacerAllowance(session.pacer, now) == 0) {
       consider(pacerWait(session.pacer));
     }
   }

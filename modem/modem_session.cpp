@@ -67,6 +67,9 @@ void connectionMade(Session& session, double now) {
   session.dial.deadline = now + session.settings.s[Register::CarrierWait];
   TerminalFacts terminal = terminalFacts(session);
   terminal.speed = session.options.lineSpeed;
+  // The escape gives up a call at a question as it leaves one on line.
+  startEscapeWatch(session.escape, guardSeconds(session.settings),
+                   session.settings.s[Register::EscapeChar], now);
   startLink(session.link, session.dialling, socket, terminal);
   advanceHandshake(session, now);
 }
@@ -173,7 +176,14 @@ void terminalBytes(Session& session, const char* data, size_t length, double now
         break;
       case Mode::Dialling:
         if (session.link.question.open) {
-          answerByte(session, byte, now);
+          // F5 in bbs and vt: no character of its own, only the escape
+          // and ATH, which must not end up in the answer.
+          if (escapeByte(session.escape, byte, now) == EscapeStep::Escaped) {
+            answerByte(session, 27, now);
+            commandByte(session, byte, now);
+          } else {
+            answerByte(session, byte, now);
+          }
         } else if (!session.dialJustStarted) {  // not typed together with the command
           dialEnded(session, ResultCode::NoCarrier);
         }
@@ -209,7 +219,10 @@ void checkTimers(Session& session, double now) {
   }
   if (session.mode != Mode::Dialling) return;
   if (session.link.socket >= 0) {
-    if (!session.link.question.open) advanceHandshake(session, now);
+    if (!session.link.question.open)
+      advanceHandshake(session, now);
+    else if (escapeDue(session.escape, now))
+      answerByte(session, 27, now);
     return;
   }
   switch (advanceDial(session.dial, now)) {

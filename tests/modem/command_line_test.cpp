@@ -63,6 +63,15 @@ TEST(CommandLine, BackspaceEdits) {
   EXPECT_EQ(feed(state, "ATQ\x7f\x31\r", settings).lines, std::vector<Text>{"1"});
 }
 
+// The vt profile's Backspace sends DEL: it rubs out as S5's character does,
+// echoed as S5's erase.
+TEST(CommandLine, DelEditsAsBackspaceDoes) {
+  CommandLineState state;
+  const Fed fed = feed(state, "ATDT hots\x7f\x7fst\r");
+  EXPECT_EQ(fed.lines, std::vector<Text>{"DT host"});
+  EXPECT_EQ(fed.echo, "ATDT hots\b \b\b \bst\r");
+}
+
 TEST(CommandLine, EchoFollowsE) {
   CommandLineState state;
   Settings settings;

@@ -59,7 +59,28 @@ bool LibsshServer::waitForCallerGone(double seconds) {
                            [&] { return seen_.callerGone; });
 }
 
+bool LibsshServer::waitForBreaks(int count, double seconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [&] { return seen_.breaks >= count; });
+}
+
+// libssh names a channel request only in its log, which a thread keeps for
+// itself: the server's thread logs its packets here.
+void LibsshServer::logged(int, const char*, const char* line, void* server) {
+  if (!std::strstr(line, "Received a break channel_request")) return;
+  auto* self = static_cast<LibsshServer*>(server);
+  {
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    ++self->seen_.breaks;
+  }
+  self->changed_.notify_all();
+}
+
 void LibsshServer::run() {
+  ssh_set_log_callback(logged);
+  ssh_set_log_userdata(this);
+  ssh_set_log_level(SSH_LOG_PACKET);
   ssh_session session = ssh_new();
   if (ssh_bind_accept(bind_, session) == SSH_OK && ssh_handle_key_exchange(session) == SSH_OK &&
       logIn(session))

@@ -2,8 +2,10 @@
 // logins a real sshd would need a system account with a known password for:
 // it takes one call, logs the user in by password ("sesame") or by
 // keyboard-interactive (the prompt "Code: ", answer "1234"), grants a pty and
-// a shell, greets the user and echoes what is typed.
+// a shell, greets the user and echoes what is typed; it counts the break
+// requests (RFC 4335) that come.
 #pragma once
+#include <libssh/callbacks.h>
 #include <libssh/libssh.h>
 #include <libssh/server.h>
 
@@ -24,18 +26,20 @@ class LibsshServer {
 
   struct Seen {
     std::string user, term, typed;
-    int columns = 0, rows = 0, logins = 0;
+    int columns = 0, rows = 0, logins = 0, breaks = 0;
     bool loggedIn = false;
     bool callerGone = false;  // the call has ended and the server let it go
   };
   Seen seen();
   bool waitForTyped(const std::string& text, double seconds);
   bool waitForCallerGone(double seconds);
+  bool waitForBreaks(int count, double seconds);
 
  private:
   void run();
   bool logIn(ssh_session session);
   void serve(ssh_session session);
+  static void logged(int priority, const char* function, const char* line, void* server);
 
   int methods_;
   ssh_bind bind_ = nullptr;

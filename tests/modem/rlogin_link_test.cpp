@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "modem/account.h"
@@ -113,6 +114,46 @@ TEST(RloginCall, HandshakeWindowSizeAndDataBothWays) {
   EXPECT_EQ(seen.greeting, std::string("\0me\0guest\0ansi/2400\0", 20));
   EXPECT_EQ(seen.window, kWindow25);
   EXPECT_EQ(seen.typed, std::string("\xFF\0\r\x80", 4));
+}
+
+// Each call tells what the terminal tells as it is dialled: a directory
+// entry's vt for its call, the run's dos for the next.
+TEST(RloginCall, EachCallTellsTheTypeAndWindowOfTheTerminalsProfile) {
+  struct Case {
+    const char* type;
+    int rows;
+    std::string greeting, window;
+  };
+  const Case cases[] = {
+      {"xterm", 24, std::string("\0me\0guest\0", 10) + "xterm/2400" + '\0',
+       std::string("\xFF\xFFss\0\x18\0\x50\0\0\0\0", 12)},
+      {"ANSI", 25, std::string("\0me\0guest\0ansi/2400\0", 20), kWindow25},
+  };
+  Modem::Options options;
+  options.status = std::make_shared<Modem::Status>();
+  ModemTerminal terminal(options);
+  terminal.type("ATE0\r");
+  ASSERT_TRUE(terminal.expect("OK\r\n"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    Seen seen;
+    OneCallServer server([&](int fd) {
+      const std::string greeting = OneCallServer::readNuls(fd, 4);
+      OneCallServer::write(fd, std::string("\0", 1));
+      OneCallServer::write(fd, "\x80", MSG_OOB);
+      const std::string window = OneCallServer::read(fd, 12);
+      std::lock_guard<std::mutex> lock(seen.mutex);
+      seen.greeting = greeting;
+      seen.window = window;
+    });
+    options.status->tellTerminal(c.type, 80, c.rows);
+    terminal.type(dialRlogin("me:guest@", server.port()));
+    ASSERT_TRUE(terminal.expect("\r\nCONNECT 2400\r\n"));
+    ASSERT_TRUE(terminal.expect(kNoCarrier));
+    std::lock_guard<std::mutex> lock(seen.mutex);
+    EXPECT_EQ(seen.greeting, c.greeting);
+    EXPECT_EQ(seen.window, c.window);
+  }
 }
 
 TEST(RloginCall, AServerThatRefusesOrIsNoneGivesNoCarrierAfterALineSayingWhy) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "libssh_server.h"
 #include "modem/account.h"
@@ -77,6 +79,31 @@ TEST_F(SshLogin, APasswordIsAskedAgainWhenWrongAndNeverShown) {
   EXPECT_EQ(openDescriptors(), before);
 }
 
+// The vt profile's facts, as the terminal tells them; F3's break then goes
+// to the server as the channel's break request.
+TEST_F(SshLogin, ThePtyHasWhatTheTerminalTellsAndABreakIsTheBreakRequest) {
+  LibsshServer server(SSH_AUTH_METHOD_PASSWORD);
+  Modem::Options options;
+  options.status = std::make_shared<Modem::Status>();
+  options.status->tellTerminal("xterm", 80, 24);
+  ModemTerminal terminal(options);
+  EXPECT_FALSE(Modem::sendBreak(terminal.fd()));  // no call yet
+  dial(terminal, server);
+  ASSERT_TRUE(terminal.expect("password: ", 10));
+  terminal.type("sesame\r");
+  ASSERT_TRUE(terminal.expect("Welcome, guest\r\n", 10));
+  const LibsshServer::Seen seen = server.seen();
+  EXPECT_EQ(seen.term, "xterm");
+  EXPECT_EQ(seen.columns, 80);
+  EXPECT_EQ(seen.rows, 24);
+  EXPECT_TRUE(Modem::sendBreak(terminal.fd()));
+  EXPECT_TRUE(server.waitForBreaks(1, 5));
+  // The call goes on after it.
+  terminal.type("after");
+  EXPECT_TRUE(server.waitForTyped("after", 5));
+  EXPECT_EQ(server.seen().breaks, 1);
+}
+
 TEST_F(SshLogin, KeyboardInteractivePromptsAreAnsweredAtTheTerminal) {
   LibsshServer server(SSH_AUTH_METHOD_INTERACTIVE);
   ModemTerminal terminal;
@@ -87,6 +114,49 @@ TEST_F(SshLogin, KeyboardInteractivePromptsAreAnsweredAtTheTerminal) {
   EXPECT_EQ(terminal.before(), "\r\n");
   ASSERT_TRUE(terminal.expect("Welcome, guest\r\n", 10));
   EXPECT_TRUE(server.seen().loggedIn);
+}
+
+// The escape's guard times on a clock the test moves.
+std::atomic<double> virtualSeconds{1000};
+double virtualClock() { return virtualSeconds.load(); }
+
+// In bbs and vt F5 sends no character of its own: the escape between its
+// guard times gives the call up at a question as online, and the ATH after
+// it finds the modem in command mode; nothing of it is an answer (a
+// password to the server). Each step waits for the echo, so that the modem
+// has read it before the clock moves.
+TEST_F(SshLogin, TheEscapeAtAQuestionGivesTheCallUp) {
+  LibsshServer server(SSH_AUTH_METHOD_PASSWORD);
+  Modem::Options options;
+  options.clock = virtualClock;
+  ModemTerminal terminal(options);
+  terminal.type("ATE0S12=5\r");  // 0.1 s
+  ASSERT_TRUE(terminal.expect("OK\r\n"));
+  terminal.type("ATDT ssh://guest@127.0.0.1:" + std::to_string(server.port()) + "\r");
+  ASSERT_TRUE(terminal.expect("Connect and remember it? (yes/no) ", 10));
+  terminal.type("ye");
+  ASSERT_TRUE(terminal.expect("ye"));
+  virtualSeconds = virtualSeconds + 0.2;
+  terminal.type("+++");
+  ASSERT_TRUE(terminal.expect("+++"));
+  virtualSeconds = virtualSeconds + 0.2;
+  terminal.type("ATH\r");
+  ASSERT_TRUE(terminal.expect(kNoCarrier, 10));
+  EXPECT_EQ(terminal.before(), "\r\n");
+  ASSERT_TRUE(terminal.expect("OK\r\n"));
+  EXPECT_EQ(terminal.drain(), "");
+  EXPECT_TRUE(server.waitForCallerGone(5));
+  EXPECT_EQ(server.seen().logins, 0);
+  EXPECT_FALSE(std::filesystem::exists(folder / "home/.ssh/known_hosts"));
+
+  // "+++" inside an answer, typed without the pauses, is part of it.
+  LibsshServer again(SSH_AUTH_METHOD_PASSWORD);
+  dial(terminal, again);
+  ASSERT_TRUE(terminal.expect("password: ", 10));
+  terminal.type("a+++b\r");
+  ASSERT_TRUE(terminal.expect("Permission denied, please try again.", 10));
+  EXPECT_EQ(again.seen().logins, 1);
+  terminal.close();  // the server's call ends before the server
 }
 
 TEST_F(SshLogin, EscAFunctionKeyNoPasswordOrThreeWrongOnesEndTheCall) {

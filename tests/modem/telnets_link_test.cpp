@@ -1,7 +1,8 @@
 // Telnet over TLS against socat's OPENSSL-LISTEN on 127.0.0.1 with a
 // self-signed certificate the test makes, in front of the test's telnet BBS:
 // the first call asks about the certificate, yes remembers it, the next call
-// asks nothing, and another certificate on that port is refused.
+// asks nothing, and another certificate on that port is refused; a break
+// goes through as telnet's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -130,6 +131,9 @@ TEST_F(TelnetsCall, AskedOnceRememberedAndAnotherCertificateRefused) {
     EXPECT_TRUE(bbs->waitUntil([&] { return bbs->terminalType() == "ANSI"; }, 5));
     EXPECT_TRUE(bbs->waitUntil([&] { return bbs->windowColumns() == 80; }, 5));
     ASSERT_TRUE(terminal.expect("hello"));  // the BBS's echo
+    // A break is the telnet BREAK inside TLS.
+    EXPECT_TRUE(Modem::sendBreak(terminal.fd()));
+    EXPECT_TRUE(bbs->waitUntil([&] { return bbs->breaks() == 1; }, 5));
   }
   EXPECT_EQ(pins(), "127.0.0.1:" + std::to_string(port) + " " + fingerprint + "\n");
 

@@ -9,6 +9,8 @@ orvane_system_tests(test_modem_orvane.py NAME modem_system.{class}.{method} TIME
 orvane_system_tests(test_zmodem_auto.py NAME zmodem_auto.{class}.{method} TIMEOUT 60 SKIPPABLE
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")
 # The real orvane calling ssh through its modem against OpenSSH's sshd on
-# 127.0.0.1, in tmux: the host question on the screen, a shell's answer, F7.
+# 127.0.0.1, in tmux: the host question on the screen, a shell's answer, F7;
+# the pty's type and size by profile and a directory entry's profile=vt, F3 B's
+# break request, and sz on the host downloading without F3.
 orvane_system_tests(test_modem_links.py NAME modem_links.{class}.{method} TIMEOUT 60 SKIPPABLE
   ENVIRONMENT "ORVANE_BIN=$<TARGET_FILE:orvane>")

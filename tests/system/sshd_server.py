@@ -31,7 +31,9 @@ def _free_port():
 
 
 class Sshd:
-    def __init__(self, folder):
+    def __init__(self, folder, log_level="INFO"):
+        """log_level DEBUG1 logs the channel requests that come (and puts a
+        line of sshd's own before the shell's first)."""
         self.folder = folder
         self.home = os.path.join(folder, "home")
         os.makedirs(os.path.join(self.home, ".ssh"), mode=0o700)
@@ -43,13 +45,16 @@ class Sshd:
         out = subprocess.run(["ssh-keygen", "-l", "-E", "sha256", "-f", host_key + ".pub"],
                              check=True, capture_output=True, text=True).stdout
         self.fingerprint = out.split()[1]
+        with open(host_key + ".pub") as f:
+            self.host_key = " ".join(f.read().split()[:2])
         self.port = _free_port()
         config = os.path.join(folder, "sshd_config")
         with open(config, "w") as f:
             f.write("Port %d\nListenAddress 127.0.0.1\nHostKey %s\nAuthorizedKeysFile %s\n"
                     "StrictModes no\nPidFile none\nUsePAM no\nPasswordAuthentication no\n"
                     "KbdInteractiveAuthentication no\nPermitRootLogin prohibit-password\n"
-                    % (self.port, host_key, os.path.join(folder, "authorized_keys")))
+                    "LogLevel %s\n"
+                    % (self.port, host_key, os.path.join(folder, "authorized_keys"), log_level))
         self.log = open(os.path.join(folder, "sshd.log"), "wb")
         self.process = subprocess.Popen([SSHD, "-D", "-e", "-f", config],
                                         stdout=self.log, stderr=self.log)
@@ -62,6 +67,17 @@ class Sshd:
                 time.sleep(0.02)
         self.close()
         raise RuntimeError("sshd did not start")
+
+    def remember_host(self):
+        """The caller's ~/.ssh/known_hosts holds this server's key, so that a
+        call asks nothing about it."""
+        with open(os.path.join(self.home, ".ssh", "known_hosts"), "w") as f:
+            f.write("[127.0.0.1]:%d %s\n" % (self.port, self.host_key))
+
+    def logged(self):
+        self.log.flush()
+        with open(os.path.join(self.folder, "sshd.log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
 
     def close(self):
         if self.process.poll() is None:
