@@ -21,7 +21,9 @@ constexpr size_t kRowBytes = 80 * 2;
 
 // What the last complete drawing printed, the console it printed on, and the
 // rows it left behind. While all of that is unchanged, printing again would
-// store the same cells, so only the drawing's end state is set again.
+// store the same cells, so only the drawing's end state is set again; while
+// all but the clock's texts are, the items before the time would store the
+// same cells, so the drawing begins where the time began.
 struct Drawing {
   bool reusable = false;
   Text label, comSpec, time;
@@ -29,7 +31,10 @@ struct Drawing {
   ProfileId profile = ProfileId::Dos;
   float seconds = 0.0f;
   int page = 0, top = 0, bottom = 0;
-  int endRow = 0;              // the cursor's row after the line end (column 1)
+  int endRow = 0;  // the cursor's row after the line end (column 1)
+  // Where the cursor stood for the time; printing from there is what the
+  // rest of a drawing depends on.
+  int clockRow = 0, clockColumn = 0;
   std::vector<uint8_t> cells;  // rows 1 to endRow - 1 as the drawing left them
 };
 Drawing last;
@@ -49,14 +54,22 @@ bool rowsStand() {
          d.bottom == Console::textBottom() && sameCells(rowsFromTop(d.page), d.cells);
 }
 
-bool unchanged(const Text& label, const Text& time, float seconds) {
+// The items before the time are the ones the last drawing printed.
+bool sameBeforeClock(const Text& label) {
   const Drawing& d = last;
-  return d.reusable && sameFloat(d.seconds, seconds) && d.time == time && d.label == label &&
-         d.comSpec == lineItem() && d.displayMode == session.displayMode &&
-         d.profile == session.profile && rowsStand();
+  return d.reusable && d.label == label && d.comSpec == lineItem() &&
+         d.displayMode == session.displayMode && d.profile == session.profile;
 }
 
-void remember(const Text& label, const Text& time, float seconds, bool clean) {
+bool unchanged(const Text& label, const Text& time, float seconds) {
+  const Drawing& d = last;
+  return sameBeforeClock(label) && sameFloat(d.seconds, seconds) && d.time == time && rowsStand();
+}
+
+bool onlyClockChanged(const Text& label) { return sameBeforeClock(label) && rowsStand(); }
+
+void remember(const Text& label, const Text& time, float seconds, bool clean, int clockRow,
+              int clockColumn) {
   Drawing& d = last;
   d.endRow = Console::cursorRow();
   // A drawing that raised an error, or that may have scrolled the text area
@@ -69,6 +82,8 @@ void remember(const Text& label, const Text& time, float seconds, bool clean) {
   d.profile = session.profile;
   d.time = time;
   d.seconds = seconds;
+  d.clockRow = clockRow;
+  d.clockColumn = clockColumn;
   d.page = Console::writtenPage();
   d.top = Console::textTop();
   d.bottom = Console::textBottom();
@@ -117,18 +132,28 @@ void drawStatusLine(const Text& label) {
     kProc.moveCursor(last.endRow, 1);
     return;
   }
+  const bool fromClock = onlyClockChanged(label);
   last.reusable = false;
   // Whether every call of the drawing went through.
-  bool clean = kProc.setColours(11, 1);
-  clean &= kProc.moveCursor(1, 1);
-  clean &= kProc.print(label, false);
-  clean &= kProc.moveCursor(1, 10);
-  clean &= kProc.print(bar, false);
-  clean &= kProc.print(fitted(lineItem()), false);
-  clean &= kProc.print(fitted(barAfter), false);
-  clean &= kProc.print(fitted(modeWord()), false);
-  clean &= kProc.print(fitted(hints), false);
-  clean &= kProc.setColours(14, 1);
+  bool clean = true;
+  int clockRow = last.clockRow, clockColumn = last.clockColumn;
+  if (fromClock) {
+    clean &= kProc.setColours(14, 1);
+    clean &= kProc.moveCursor(clockRow, clockColumn);
+  } else {
+    clean &= kProc.setColours(11, 1);
+    clean &= kProc.moveCursor(1, 1);
+    clean &= kProc.print(label, false);
+    clean &= kProc.moveCursor(1, 10);
+    clean &= kProc.print(bar, false);
+    clean &= kProc.print(fitted(lineItem()), false);
+    clean &= kProc.print(fitted(barAfter), false);
+    clean &= kProc.print(fitted(modeWord()), false);
+    clean &= kProc.print(fitted(hints), false);
+    clean &= kProc.setColours(14, 1);
+    clockRow = Console::cursorRow();
+    clockColumn = Console::cursorColumn();
+  }
   clean &= kProc.print(fitted(time), false);
   clean &= kProc.print(fitted(barAfter), false);
   if (activeProfile().statusLineWraps) clean &= kProc.call(Console::printNumber, seconds, true);
@@ -136,5 +161,5 @@ void drawStatusLine(const Text& label) {
   // column's wrap is the line end.
   else if (const Text tail = fitted(formatSingle(seconds) + Text(80, ' ')); !tail.empty())
     clean &= kProc.print(tail, true);
-  remember(label, time, seconds, clean);
+  remember(label, time, seconds, clean, clockRow, clockColumn);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -37,8 +38,9 @@ bool handedOver = false;
 // it is hidden.
 std::optional<std::pair<int, int>> drawnCursor;
 
-// What the terminal shows now, so only changed cells are drawn again.
-std::vector<uint16_t> drawn;
+// The page's bytes as the terminal shows them, so only changed cells are
+// drawn again; rows that match byte for byte are passed over whole.
+std::vector<uint8_t> drawn;
 bool drawnValid = false;
 int drawnBorder = -1;
 bool drawnBlinking = true;  // the blink switch the drawn cells were drawn with
@@ -52,8 +54,6 @@ bool receivedPending = false;
 constexpr int64_t kTenth = 100000;
 // Past the tenth's first moment, so that the clock read then is in it.
 constexpr int64_t kPastTheTenth = 200;
-
-constexpr uint16_t kUnknown = 0xFFFF;
 
 int screenColumns() { return Video::columns(); }
 int screenRows() { return Video::rows(); }
@@ -142,37 +142,39 @@ void draw() {
     tooSmall = false;
     drawnValid = false;
   }
-  const size_t cells = static_cast<size_t>(columns) * rows;
-  if (drawn.size() != cells) {
-    drawn.assign(cells, kUnknown);
+  const size_t rowBytes = static_cast<size_t>(columns) * 2;
+  if (drawn.size() != rowBytes * rows) {
+    drawn.assign(rowBytes * rows, 0);
     drawnValid = false;
   }
   if (drawnBlinking != Video::blinkEnabled()) {
     drawnBlinking = Video::blinkEnabled();
     drawnValid = false;
   }
-  if (!drawnValid) {
-    std::fill(drawn.begin(), drawn.end(), kUnknown);
-    drawnCursor.reset();
-  }
-  bool changed = !drawnValid;
-  if (!drawnValid || drawnBorder != Console::border()) {
+  // Nothing drawn is known: every cell is drawn.
+  const bool all = !drawnValid;
+  if (all) drawnCursor.reset();
+  bool changed = all;
+  if (all || drawnBorder != Console::border()) {
     drawOutside();
     changed = true;
   }
   drawnValid = true;
   const uint32_t start = Video::shownPageStart();
-  if (start + cells * 2 > Video::memorySize()) return;
+  if (start + rowBytes * rows > Video::memorySize()) return;
   const uint8_t* page = Video::memory() + start;
-  for (int r = 0; r < rows; ++r)
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* now = page + r * rowBytes;
+    uint8_t* shown = drawn.data() + r * rowBytes;
+    if (!all && std::memcmp(now, shown, rowBytes) == 0) continue;
     for (int c = 0; c < columns; ++c) {
-      const size_t i = static_cast<size_t>(r) * columns + c;
-      const uint16_t cell = static_cast<uint16_t>(page[i * 2] | (page[i * 2 + 1] << 8));
-      if (cell == drawn[i]) continue;
-      drawn[i] = cell;
-      drawCell(r, c, page[i * 2], page[i * 2 + 1]);
-      changed = true;
+      const uint8_t ch = now[c * 2], attribute = now[c * 2 + 1];
+      if (!all && ch == shown[c * 2] && attribute == shown[c * 2 + 1]) continue;
+      drawCell(r, c, ch, attribute);
     }
+    std::memcpy(shown, now, rowBytes);
+    changed = true;
+  }
   // Shown while a field is being typed in, or where the video's cursor
   // stands while its shape shows it (the Bbs and Vt sets).
   std::optional<std::pair<int, int>> cursor = Console::fieldCursor();

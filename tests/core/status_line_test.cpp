@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/core_screens.h"
 #include "core_test_support.h"
 #include "runtime/console.h"
 #include "runtime/error_trap.h"
+#include "runtime/video.h"
 
 namespace {
 
@@ -111,6 +115,58 @@ TEST_F(StatusLine, ItDrawsOnThePageWrittenTo) {
   drawTwice();
   EXPECT_TRUE(cellsAre(1, 1, 1, kStart, kStatusColours));
   Console::selectPages(0, 0);
+}
+
+// The rows at the top of page 0, the cursor and the colours.
+struct Drawn {
+  std::vector<uint8_t> rows;
+  int row, column, foreground, background;
+  bool operator==(const Drawn&) const = default;
+};
+
+Drawn drawn() {
+  const uint8_t* top = Video::memory();
+  return {std::vector<uint8_t>(top, top + 4 * 160), Console::cursorRow(), Console::cursorColumn(),
+          Console::foreground(), Console::background()};
+}
+
+// The line drawn at each of `times` (seconds of the day) after the first,
+// on rows blanked first; `disturbed`: with a cell every drawing prints over
+// changed before each, so that each one prints the whole line.
+std::vector<Drawn> drawnAt(const std::vector<double>& times, bool disturbed) {
+  for (int row = 1; row <= 4; ++row) overwrite(row, 1, std::string(80, ' ').c_str(), 7, 0);
+  Sim::setTimeOfDay(times[0]);
+  drawStatusLine(echoLabel(true));
+  drawStatusLine(echoLabel(true));
+  std::vector<Drawn> found;
+  for (size_t i = 1; i < times.size(); ++i) {
+    Sim::setTimeOfDay(times[i]);
+    if (disturbed) overwrite(1, 1, "x", 7, 0);
+    drawStatusLine(echoLabel(true));
+    found.push_back(drawn());
+  }
+  return found;
+}
+
+TEST_F(StatusLine, AClockThatAloneChangedIsDrawnAsAWholeDrawingDrawsIt) {
+  // Seconds shown longer and shorter, and the time of day's next minute.
+  const double t = 10 * 3600;
+  const std::vector<double> times = {t, t + 0.5, t + 5.25, t + 5, t + 94.75, t + 95.1, t + 96};
+  const char* const lines[] = {
+      "com1:2400,N,8,1",
+      "com1:19200,N,8,1.5,RB3072",                 // the seconds reach row 2 or are cut
+      "com1:115200,N,8,1,RB65536,RTS,XON,DTR,CD",  // the time reaches row 2 or is cut
+  };
+  for (const ProfileId profile : {ProfileId::Dos, ProfileId::Bbs, ProfileId::Vt})
+    for (const char* line : lines) {
+      SCOPED_TRACE(line);
+      SCOPED_TRACE(static_cast<int>(profile));
+      session.profile = profile;
+      session.comSpec = line;
+      const std::vector<Drawn> whole = drawnAt(times, true);
+      EXPECT_TRUE(drawnAt(times, false) == whole);
+    }
+  session.profile = ProfileId::Dos;
 }
 
 int errors = 0;
