@@ -49,6 +49,8 @@ class ModemTerminal {
   }
   // What came before the needle of the last successful expect.
   const std::string& before() const { return before_; }
+  // What has arrived and no expect has taken yet: for a failure's message.
+  const std::string& unread() const { return seen_; }
 
   // Reads until `count` bytes have arrived; takes them.
   std::string readBytes(size_t count, double seconds = 5) {

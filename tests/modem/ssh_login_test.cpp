@@ -39,7 +39,8 @@ class SshLogin : public ::testing::Test {
     terminal.type("ATE0\r");
     ASSERT_TRUE(terminal.expect("OK\r\n"));
     terminal.type("ATDT ssh://guest@127.0.0.1:" + std::to_string(server.port()) + "\r");
-    ASSERT_TRUE(terminal.expect("Connect and remember it? (yes/no) ", 10));
+    ASSERT_TRUE(terminal.expect("Connect and remember it? (yes/no) ", 10))
+        << "the modem said: " << terminal.unread();
     terminal.type("yes\r");
     ASSERT_TRUE(terminal.expect("yes\r\n", 10));
   }
