@@ -318,8 +318,10 @@ void close(int terminal) {
   }
   ::close(terminal);
   if (!ending) return;
+  // The thread ends within milliseconds of the close; the bound is for a
+  // machine so loaded that it does not get to run.
   std::unique_lock<std::mutex> lock(ending->mutex);
-  ending->changed.wait_for(lock, std::chrono::seconds(1), [&] { return ending->ended; });
+  ending->changed.wait_for(lock, std::chrono::seconds(5), [&] { return ending->ended; });
 }
 
 }  // namespace Modem

@@ -52,7 +52,7 @@ int open(const Options& options);
 bool sendBreak(int terminal);
 
 // The DTR drop by the terminal's side: closes the end `open` returned and
-// waits, up to a second, until the modem has hung up any call (an ssh or TLS
+// waits, up to 5 seconds, until the modem has hung up any call (an ssh or TLS
 // session told goodbye) and ended, so that a program that ends next leaves
 // no call half done behind.
 void close(int terminal);
