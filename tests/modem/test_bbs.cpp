@@ -13,6 +13,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "test_servers.h"
+
 namespace {
 
 int listenOn127(int backlog, int& port) {
@@ -285,12 +287,10 @@ long long TestBbs::bytesSent() {
   return bytesSent_;
 }
 
-int refusedPort() {
-  int port = 0;
-  int fd = listenOn127(1, port);
-  ::close(fd);
-  return port;
-}
+// Not a port of the system's range for outgoing connections and port 0:
+// a listener of a test running beside this one (the libssh server) may be
+// given it the moment it is closed, and take the call meant to be refused.
+int refusedPort() { return freePort(); }
 
 SilentListener::SilentListener() {
   listener_ = listenOn127(0, port_);
