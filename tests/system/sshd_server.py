@@ -2,6 +2,7 @@
 the test's own: its own host key, and an authorized_keys holding the key it
 makes in a home folder that stands for the caller's (ORVANE_TEST_HOME)."""
 import os
+import random
 import shutil
 import socket
 import subprocess
@@ -25,9 +26,23 @@ def _keygen(*args):
 
 
 def _free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port sshd can bind a moment later: below the system's range for
+    outgoing connections and port 0, where a listener or a connection of a
+    test running beside this one could be given it meanwhile."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            lowest = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        lowest = 32768
+    for _ in range(100):
+        port = random.randrange(10000, max(10001, lowest))
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+            return port
+    raise RuntimeError("no free port below %d" % lowest)
 
 
 class Sshd:
