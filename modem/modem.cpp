@@ -5,6 +5,7 @@
 // while the far side is not taking our data, the terminal is not read.
 #include "modem/modem.h"
 
+#include <openssl/crypto.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -221,6 +222,10 @@ void runModem(const Options& options, int terminal, std::shared_ptr<BreakDesk> d
   }
   if (options.status) options.status->setCallUp(false);
   ::close(terminal);
+  // What OpenSSL keeps for this thread (its random generators, its error
+  // queue) goes now: the program may end as soon as it hears the thread
+  // has, before the thread's own exit would free it.
+  OPENSSL_thread_stop();
   std::lock_guard<std::mutex> lock(ending->mutex);
   ending->ended = true;
   ending->changed.notify_all();
