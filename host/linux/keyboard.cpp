@@ -86,9 +86,11 @@ std::optional<KeyEvent> poll() {
   const int64_t now = PassTime::micros();
   if (key) {
     // The key goes to the line first: the screen is drawn by the next poll,
-    // a moment later.
+    // a moment later. Keys that keep coming (a paste) leave no poll idle, so
+    // with more behind this one the screen is drawn here when it is due.
     lastActivity = now;
     if (tookBytes) FrontEnd::noteReceived();
+    if (keys.hasKey()) FrontEnd::refreshIfDue(now, false);
   } else {
     if (tookBytes) FrontEnd::showReceived(now);
     FrontEnd::refreshIfDue(now, false);
