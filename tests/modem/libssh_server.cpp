@@ -31,6 +31,7 @@ LibsshServer::LibsshServer(int methods) : methods_(methods) {
 
 LibsshServer::~LibsshServer() {
   // A connection of no protocol ends an accept that still waits.
+  stopping_ = true;
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -81,12 +82,22 @@ void LibsshServer::run() {
   ssh_set_log_callback(logged);
   ssh_set_log_userdata(this);
   ssh_set_log_level(SSH_LOG_PACKET);
-  ssh_session session = ssh_new();
-  if (ssh_bind_accept(bind_, session) == SSH_OK && ssh_handle_key_exchange(session) == SSH_OK &&
-      logIn(session))
-    serve(session);
-  ssh_disconnect(session);
-  ssh_free(session);
+  // A connection that speaks no ssh (a test beside this one calling a port
+  // it took for free, which this server was then given) is let go, and the
+  // next one awaited.
+  for (;;) {
+    ssh_session session = ssh_new();
+    const bool accepted = ssh_bind_accept(bind_, session) == SSH_OK;
+    if (accepted && !stopping_ && ssh_handle_key_exchange(session) == SSH_OK) {
+      if (logIn(session)) serve(session);
+      ssh_disconnect(session);
+      ssh_free(session);
+      break;
+    }
+    ssh_disconnect(session);
+    ssh_free(session);
+    if (!accepted || stopping_) break;
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     seen_.callerGone = true;

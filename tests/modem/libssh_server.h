@@ -9,6 +9,7 @@
 #include <libssh/libssh.h>
 #include <libssh/server.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -44,6 +45,7 @@ class LibsshServer {
   int methods_;
   ssh_bind bind_ = nullptr;
   int port_ = 0;
+  std::atomic<bool> stopping_{false};
   std::thread thread_;
   std::mutex mutex_;
   std::condition_variable changed_;
