@@ -16,8 +16,10 @@ namespace {
 
 struct Parser {
   const Table* rows = &kFaithfulRows;
-  // The profile's text above ESC is its CP437 glyph: no look at the table.
+  // The profile's text above ESC is its CP437 glyph, and its colour changes
+  // read as the PC's: those bytes need no look at the table.
   bool glyphsAboveEscape = true;
+  bool pcColourChanges = true;
   State state = State::Ground;
   Params params{};
   size_t stringLength = 0;
@@ -165,15 +167,37 @@ void resetParser() { parser.state = State::Ground; }
 void putChar(int16_t code) {
   using namespace detail;
   const auto byte = static_cast<uint8_t>(code);
-  if (parser.state == State::Ground && byte > kEscape) {
-    if (parser.glyphsAboveEscape) {
-      printChar(byte);
+  // Text and colour changes are nearly all of what ANSI art holds. These
+  // paths set no state the table would not, and only a constant one.
+  if (parser.state == State::Ground) {
+    if (byte > kEscape) {
+      if (parser.glyphsAboveEscape) {
+        printChar(byte);
+        return;
+      }
+      if (byte < 0x7F) {
+        vt::printAscii(byte);
+        return;
+      }
+    } else if (byte == kEscape && parser.pcColourChanges) {
+      parser.state = State::Escape;
       return;
     }
-    if (byte < 0x7F) {
-      vt::printAscii(byte);
+  } else if (parser.state == State::ControlSequence && parser.pcColourChanges) {
+    if (byte >= '0' && byte <= '9') {
+      if (parser.params.takeDigit(byte)) return;
+    } else if (byte == ';') {
+      parser.params.finish();
+      return;
+    } else if (byte == 'm') {
+      parser.state = State::Ground;
+      dispatchCsi(byte, parser.params);
       return;
     }
+  } else if (parser.state == State::Escape && byte == '[' && parser.pcColourChanges) {
+    parser.state = State::ControlSequence;
+    parser.params.reset();
+    return;
   } else if (parser.state == State::VtSequence && byte >= '0' && byte <= '9' &&
              parser.rows == &kVtRows) {
     vt::csiDigit(byte);  // the Vt profile's digit row, without the look-up
@@ -218,6 +242,7 @@ void setSequenceSet(SequenceSet set) {
       break;
   }
   parser.glyphsAboveEscape = set != SequenceSet::Vt;
+  parser.pcColourChanges = set != SequenceSet::Vt;
   const bool pc = set == SequenceSet::Faithful || set == SequenceSet::Quiet;
   vt::setReportsFromWindow(!pc);
   // The video's blink switch and cursor are the Bbs and Vt sets' (the cursor

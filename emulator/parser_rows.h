@@ -117,6 +117,24 @@ constexpr bool printsAboveEscape(const Table& table) {
   return true;
 }
 
+// In the PC profiles a colour change (ESC [, digits, ;, m) reads as below,
+// so the interpreter takes those bytes without a look at the table.
+constexpr bool readsColourChanges(const Table& table) {
+  auto is = [&](State state, size_t byte, Action action, State next) {
+    const Transition t = table[static_cast<size_t>(state)][byte];
+    return t.action == action && t.next == next;
+  };
+  // A digit one too many is the table's to handle, whichever way it goes.
+  for (size_t digit = '0'; digit <= '9'; ++digit)
+    if (!is(State::ControlSequence, digit, Action::Digit, State::ControlSequence) &&
+        !is(State::ControlSequence, digit, Action::DigitOrIgnore, State::ControlSequence))
+      return false;
+  return is(State::Ground, kEscape, Action::None, State::Escape) &&
+         is(State::Escape, '[', Action::CsiEnter, State::ControlSequence) &&
+         is(State::ControlSequence, ';', Action::Separator, State::ControlSequence) &&
+         is(State::ControlSequence, 'm', Action::CsiDispatch, State::Ground);
+}
+
 // Rows every profile shares.
 
 // The text: the controls act, ESC begins a sequence, every other byte (0 to

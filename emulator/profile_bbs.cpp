@@ -62,6 +62,7 @@ constexpr StateRows kStates[] = {
 
 constexpr Table kTable = buildTable(kStates);
 static_assert(printsAboveEscape(kTable));
+static_assert(readsColourChanges(kTable));
 
 }  // namespace
 

@@ -38,6 +38,7 @@ constexpr StateRows kStates[] = {
 
 constexpr Table kTable = buildTable(kStates);
 static_assert(printsAboveEscape(kTable));
+static_assert(readsColourChanges(kTable));
 
 }  // namespace
 

@@ -53,6 +53,7 @@ constexpr StateRows kStates[] = {
 
 constexpr Table kTable = buildTable(kStates);
 static_assert(printsAboveEscape(kTable));
+static_assert(readsColourChanges(kTable));
 
 }  // namespace
 

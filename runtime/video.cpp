@@ -111,8 +111,14 @@ void scrollUp(int lines, uint8_t attribute, int top, int left, int bottom, int r
   const bool wholePage = top == 0 && left == 0 && bottom == current.rows - 1 &&
                          right == current.columns - 1 && lines < height;
   if (wholePage && slidePage(lines, attribute)) return;
-  for (int row = top; row + lines <= bottom; ++row)
-    std::memmove(page + row * stride + left * 2, page + (row + lines) * stride + left * 2, width);
+  if (width == stride) {
+    // Whole rows lie end to end: one move.
+    std::memmove(page + top * stride, page + (top + lines) * stride,
+                 static_cast<size_t>(height - lines) * stride);
+  } else {
+    for (int row = top; row + lines <= bottom; ++row)
+      std::memmove(page + row * stride + left * 2, page + (row + lines) * stride + left * 2, width);
+  }
   for (int row = bottom - lines + 1; row <= bottom; ++row) {
     uint8_t* cell = page + row * stride + left * 2;
     for (size_t i = 0; i < width; i += 2) {
