@@ -23,13 +23,17 @@ inline BenchmarkFigures runBenchmarks(int& argc, char** argv) {
   class Reporter : public benchmark::ConsoleReporter {
    public:
     BenchmarkFigures figures;
+    std::map<std::string, bool> medianKept;
+    // One run's figures, or with repetitions their median.
     void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& run : runs) {
-        if (run.run_type != Run::RT_Iteration) continue;
-        figures.nanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        const std::string& name = run.run_name.function_name;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (!median && (run.run_type != Run::RT_Iteration || medianKept[name])) continue;
+        medianKept[name] = medianKept[name] || median;
+        figures.nanoseconds[name] = run.GetAdjustedRealTime();
         const auto rate = run.counters.find("bytes_per_second");
-        if (rate != run.counters.end())
-          figures.megabytesPerSecond[run.run_name.function_name] = rate->second.value / 1e6;
+        if (rate != run.counters.end()) figures.megabytesPerSecond[name] = rate->second.value / 1e6;
       }
       ConsoleReporter::ReportRuns(runs);
     }

@@ -93,8 +93,13 @@ def emulator_rates(bench, runs):
     """bench_emulator's summary lines, bytes a second by benchmark: the run
     whose ratio of putChar to libvterm is the median of `runs`."""
     found = []
+    # The machine's own noise moves both alike when their repetitions are
+    # shuffled together; each run's figures are the medians of its nine.
     for _ in range(max(1, runs)):
-        out = subprocess.run([bench, "--benchmark_min_time=1"], capture_output=True,
+        out = subprocess.run([bench, "--benchmark_filter=EmulatorPut|Libvterm",
+                              "--benchmark_repetitions=9",
+                              "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_min_time=0.2s"], capture_output=True,
                              text=True).stdout
         line = re.search(r"summary: putChar ([\d.]+) MB/s, putString ([\d.]+) MB/s, "
                          r"libvterm ([\d.]+) MB/s", out)
@@ -206,6 +211,10 @@ def main():
     rows.append(["idle CPU over %g s%s" % (args.idle, "" if ticking else " (clock NOT ticking)"),
                  cell(o, "%"), "minicom " + cell(m, "%"), "%.1f x" % r if r else "-",
                  "<= 0.030 %", verdict(o, 0.03), "<= minicom", verdict(o, m)])
+    f = idle_use.get("10 Hz floor")
+    r = ratio(o, f)
+    rows.append(["idle CPU vs a program that only ticks a clock", cell(o, "%"),
+                 "bench_idle_floor " + cell(f, "%"), "%.1f x" % r if r else "-", "", "", "", ""])
     r = ratio(orvane_rate, vterm_rate)
     rows.append(["emulator bytes a second vs libvterm", cell(orvane_rate, "MB/s"),
                  "libvterm " + cell(vterm_rate, "MB/s"), "%.2f x" % r if r else "-",
