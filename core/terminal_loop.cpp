@@ -41,7 +41,7 @@ void relay(unsigned char byte) {
     kProc.call(DisplayEmulator::putChar, 8);
   } else {
     kProc.setColours(11, 0);
-    kProc.call(DisplayEmulator::putString, Text(1, static_cast<char>(byte)));
+    kProc.call(DisplayEmulator::putStringChar, byte);
     kProc.setColours(11, 0);
   }
 }

@@ -110,6 +110,8 @@ std::optional<bool> quietModeNamed(std::string_view name);
 void keepScrolledLines(Scrollback* ring, int16_t coveredRows);
 void putChar(int16_t code);
 void putString(const Text& text);
+// putString of the one-character text `ch`, without the text.
+void putStringChar(uint8_t ch);
 void playMusic(const Text& tune);
 void reportCursor();
 // The byte, put next in the interpreter's present state, only draws, moves the

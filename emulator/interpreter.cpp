@@ -208,11 +208,13 @@ void putChar(int16_t code) {
   perform(t.action, byte);
 }
 
+void putStringChar(uint8_t ch) {
+  Procedure{"putString"}.moveCursor(1, Console::cursorRow());
+  putChar(ch);
+}
+
 void putString(const Text& text) {
-  for (const char ch : text) {
-    Procedure{"putString"}.moveCursor(1, Console::cursorRow());
-    putChar(static_cast<uint8_t>(ch));
-  }
+  for (const char ch : text) putStringChar(static_cast<uint8_t>(ch));
 }
 
 namespace {
