@@ -119,9 +119,14 @@ int drawWaiting() {
 // kHeld or kStarted.
 int takeByte() {
   if (!session.toDraw.empty()) return drawWaiting();
-  const Text data = kProc.valueOr(Text(), SerialLine::read, 1);
-  if (data.empty()) return kNone;
-  const auto byte = static_cast<unsigned char>(data[0]);
+  const int taken = kProc.valueOr(kNone, [] {
+    uint8_t waiting;
+    if (SerialLine::take(waiting)) return static_cast<int>(waiting);
+    const Text data = SerialLine::read(1);
+    return data.empty() ? kNone : static_cast<int>(static_cast<unsigned char>(data[0]));
+  });
+  if (taken == kNone) return kNone;
+  const auto byte = static_cast<unsigned char>(taken);
   if (LineCapture::active()) LineCapture::record(byte);
   if (LineLog::active()) LineLog::received(byte, logsUtf8());
   if (!session.zmodemAuto || session.zmodemStart.passesThrough(byte)) return draw(byte);

@@ -37,6 +37,10 @@ bool isOpen();
 // none waits or the line is not open), and how many bytes a pass may take.
 bool peek(uint8_t& byte);
 int passBatch();
+// read(1) of a byte that waits, without a text: the recorded receive error
+// is raised first, as read raises it. False, and nothing taken, when no byte
+// waits; the caller then reads as it would have.
+bool take(uint8_t& byte);
 
 // What the serial lines of today add, none of them a procedure's operation
 // either. The flow control from the next opening on, and at once on an open

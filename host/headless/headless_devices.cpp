@@ -19,6 +19,7 @@ void close() {}
 bool isOpen() { return false; }
 bool peek(uint8_t&) { return false; }
 int passBatch() { return 1; }
+bool take(uint8_t&) { raiseHostError(HostErrorNumber::BadFileNumber); }
 void setFlowControl(FlowControl) {}
 bool sendBreak() { return false; }
 bool setSpeed(int) { return false; }

@@ -426,6 +426,15 @@ Text read(int count) {
   return out;
 }
 
+bool take(uint8_t& byte) {
+  openLine();
+  if (int error = buffer.takeError()) raiseHostError(error);
+  if (!buffer.pop(byte)) return false;
+  taken = true;
+  LineReader::roomMade();
+  return true;
+}
+
 void send(const Text& text, bool lineEnd) {
   Line& l = openLine();
   if (vanished()) raiseHostError(HostErrorNumber::DeviceIoError);

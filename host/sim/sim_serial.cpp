@@ -68,6 +68,13 @@ Text read(int count) {
   return out;
 }
 
+bool take(uint8_t& byte) {
+  Sim::State& s = openLine();
+  Sim::sync();
+  if (int error = s.buffer.takeError()) raiseHostError(error);
+  return s.buffer.pop(byte);
+}
+
 void send(const Text& text, bool lineEnd) {
   Sim::State& s = openLine();
   if (s.deviceGone) raiseHostError(HostErrorNumber::DeviceIoError);

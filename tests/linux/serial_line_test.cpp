@@ -343,6 +343,31 @@ TEST(SerialLine, AVanishedDeviceRecords57OnceAndCountsAsClosed) {
   EXPECT_EQ(errorOf([] { SerialLine::dataWaiting(); }), HostErrorNumber::BadFileNumber);
 }
 
+// take is read(1) without a text: the same bytes in the same order, nothing
+// when none waits, and a device that went away is still read's to report.
+TEST(SerialLine, TakeGivesTheBytesReadWouldAndLeavesTheRestToRead) {
+  EXPECT_EQ(errorOf([] {
+              uint8_t byte;
+              SerialLine::take(byte);
+            }),
+            HostErrorNumber::BadFileNumber);
+  Pty pty;
+  SerialLine::open("com1:2400,N,8,1");
+  pty.send(std::string("a\0\xff", 3));
+  const int fd = LineDevice::fd();
+  ASSERT_TRUE(eventually([&] { return SerialLine::dataWaiting() && unreadInDevice(fd) == 0; }));
+  pty.closeMaster();
+  ASSERT_TRUE(eventually([] { return !SerialLine::isOpen(); }));
+  std::string got;
+  uint8_t byte;
+  while (SerialLine::take(byte)) got += static_cast<char>(byte);
+  EXPECT_EQ(got, std::string("a\0\xff", 3));
+  EXPECT_TRUE(SerialLine::dataWaiting());
+  EXPECT_EQ(errorOf([] { SerialLine::read(1); }), HostErrorNumber::DeviceIoError);
+  EXPECT_FALSE(SerialLine::dataWaiting());
+  SerialLine::close();
+}
+
 TEST(SerialLine, AReaderThatCanNoLongerPollCountsTheLineGoneOnce) {
   Pty pty;
   SerialLine::open("com1:2400,N,8,1");
