@@ -377,6 +377,35 @@ def keys_to_line(t, opened):
     return statistics.median(delays) if delays else None
 
 
+def keys_to_line_in_turns(programs, rounds=200):
+    """Median key-to-line times of programs running side by side, the keys
+    going to each in turn, so that the machine's changing pace falls on all
+    alike. `programs`: (label, DirectPty, opened) triples; each is closed."""
+    delays = {label: [] for label, _, _ in programs}
+    try:
+        ready = [(label, t) for label, t, opened in programs if opened()]
+        for i in range(rounds):
+            key = bytes([ord("a") + i % 26])
+            for label, t in ready:
+                t.screen_output(0.005)
+                t0 = time.perf_counter()
+                os.write(t.terminal, key)
+                while True:
+                    got, _, _ = select.select([t.line], [], [], 1)
+                    if not got:
+                        break
+                    try:
+                        if key in os.read(t.line, 4096):
+                            delays[label].append((time.perf_counter() - t0) * 1000)
+                            break
+                    except OSError:
+                        break
+    finally:
+        for _, t, _ in programs:
+            t.close()
+    return {label: statistics.median(d) if d else None for label, d in delays.items()}
+
+
 # Block characters: never part of Orvane's status line or of a program's
 # cursor movements. Orvane draws them in UTF-8; picocom passes them on raw.
 QUIET_BYTES = b"\xb0\xb1\xb2\xdb"

@@ -112,11 +112,15 @@ def emulator_rates(bench, runs):
     return dict(zip(names, found[len(found) // 2]))
 
 
-def picocom_key_latency():
-    """picocom beside Orvane's key-to-line figure: the same keys, written to
-    its terminal on a direct pty, timed until they are on its line."""
-    t = sbs.DirectPty(["picocom", "-q", "-b", "115200", "{device}"], {})
-    return sbs.keys_to_line(t, t.opened_by_itself)
+def key_latencies(orvane):
+    """Orvane's key to line and picocom's, each on a direct pty, the keys
+    going to the two in turns."""
+    o = sbs.DirectPty([orvane], {"ORVANE_COM1": "{device}"})
+    programs = [("Orvane", o, o.opened_by_key)]
+    if shutil.which("picocom"):
+        p = sbs.DirectPty(["picocom", "-q", "-b", "115200", "{device}"], {})
+        programs.append(("picocom", p, p.opened_by_itself))
+    return sbs.keys_to_line_in_turns(programs)
 
 
 def cell(value, unit):
@@ -180,8 +184,8 @@ def main():
     echo = {"Orvane": sbs.quiet_byte_latency("Orvane", os.path.abspath(args.orvane), args.samples)}
     if shutil.which("picocom"):
         echo["picocom"] = sbs.quiet_byte_latency("picocom", None, args.samples)
-    keys = sbs.key_latency(os.path.abspath(args.orvane))
-    picocom_keys = picocom_key_latency() if shutil.which("picocom") else None
+    turns = key_latencies(os.path.abspath(args.orvane))
+    keys, picocom_keys = turns.get("Orvane"), turns.get("picocom")
     load_after = os.getloadavg()[0]
 
     def ratio(mine, theirs):
