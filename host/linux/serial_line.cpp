@@ -20,6 +20,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,10 @@ constexpr int64_t kModemLinePoll = 10000;  // between looks at the modem lines
 // Waiting bytes one pass of the terminal loop may draw: a fraction of a
 // millisecond of work, so a key typed during a flood is acted on at once.
 constexpr int kPassBatch = 4096;
+// The reader never drops a byte: when the buffer is full it leaves the rest
+// with the device. So the buffer's size decides only how often the reader
+// and the terminal hand over to each other, and a flood needs few.
+constexpr size_t kStagedBytes = 64 * 1024;
 
 struct Line {
   bool open = false;
@@ -344,7 +349,7 @@ bool openDevice(const DeviceSpec& lineSpec, const std::string& named) {
     ::close(l.fd);
     raiseHostError(HostErrorNumber::DeviceTimeout);
   }
-  buffer.reset(static_cast<size_t>(l.lineSpec.receiveBuffer));
+  buffer.reset(std::max(static_cast<size_t>(l.lineSpec.receiveBuffer), kStagedBytes));
   l.open = true;
   line = l;
   LineReader::start({line.fd, line.marksErrors, line.isTty && countsOverruns(line.fd)}, buffer);
