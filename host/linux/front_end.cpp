@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/linux/direct_cells.h"
 #include "host/linux/pass_time.h"
 #include "host/linux/write_all.h"
 #include "runtime/console.h"
@@ -80,18 +81,31 @@ void setUpColours() {
     }
 }
 
+CellStyle styleOf(uint8_t attribute) {
+  return styleFor(colours, attribute,
+                  Video::blinkEnabled() ? HighBit::Blink : HighBit::BrightBackground, brightPairs);
+}
+
+// The character a UTF-8 terminal shows for the cell.
+char32_t glyphOf(uint8_t ch, const CellStyle& style) {
+  if (style.invisible) return ' ';
+  const char32_t u = cp437ToUnicode(ch);
+  return u < 0x20 || u == 0x7F ? U' ' : u;
+}
+
+cchar_t wideCell(uint8_t ch, const CellStyle& style) {
+  wchar_t text[2] = {static_cast<wchar_t>(glyphOf(ch, style)), 0};
+  cchar_t cell;
+  setcchar(&cell, text, attributesOf(style), static_cast<short>(style.pair), nullptr);
+  return cell;
+}
+
 void drawCell(int row, int column, uint8_t ch, uint8_t attribute) {
-  const CellStyle style =
-      styleFor(colours, attribute,
-               Video::blinkEnabled() ? HighBit::Blink : HighBit::BrightBackground, brightPairs);
+  const CellStyle style = styleOf(attribute);
   const attr_t a = attributesOf(style);
   if (style.invisible) ch = ' ';
   if (unicode) {
-    char32_t u = cp437ToUnicode(ch);
-    if (u < 0x20 || u == 0x7F) u = ' ';
-    wchar_t text[2] = {static_cast<wchar_t>(u), 0};
-    cchar_t cell;
-    setcchar(&cell, text, a, static_cast<short>(style.pair), nullptr);
+    const cchar_t cell = wideCell(ch, style);
     mvadd_wch(row, column, &cell);
   } else {
     mvaddch(row, column,
@@ -120,6 +134,37 @@ void showTooSmall() {
     mvaddnstr(row++, 0, text.c_str(), COLS);
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+// The cells a drawing changed, for a drawing of a few.
+struct ChangedCell {
+  int row, column;
+  uint8_t ch, attribute;
+};
+std::vector<ChangedCell> changedCells;
+// More than a status line's clock: curses draws them.
+constexpr size_t kDirectCells = 40;
+
+// Draws the changed cells to the terminal without doupdate, and tells
+// curses' record of the screen; false, drawing nothing, when one of them
+// has a look the terminal's entry cannot give this way.
+bool drawDirectly() {
+  std::string glyph;
+  for (const ChangedCell& c : changedCells) {
+    const CellStyle style = styleOf(c.attribute);
+    glyph.clear();
+    appendUtf8(glyph, glyphOf(c.ch, style));
+    if (!DirectCells::add(c.row, c.column, style, glyph)) {
+      DirectCells::take();
+      return false;
+    }
+  }
+  writeAll(fileno(output), DirectCells::take());
+  for (const ChangedCell& c : changedCells) {
+    const cchar_t cell = wideCell(c.ch, styleOf(c.attribute));
+    mvwadd_wchnstr(curscr, c.row, c.column, &cell, 1);
+  }
+  return true;
 }
 
 void draw() {
@@ -155,9 +200,13 @@ void draw() {
   const bool all = !drawnValid;
   if (all) drawnCursor.reset();
   bool changed = all;
+  // A drawing of a few cells and nothing else may go past curses.
+  bool few = !all && unicode && DirectCells::usable();
+  changedCells.clear();
   if (all || drawnBorder != Console::border()) {
     drawOutside();
     changed = true;
+    few = false;
   }
   drawnValid = true;
   const uint32_t start = Video::shownPageStart();
@@ -171,6 +220,10 @@ void draw() {
       const uint8_t ch = now[c * 2], attribute = now[c * 2 + 1];
       if (!all && ch == shown[c * 2] && attribute == shown[c * 2 + 1]) continue;
       drawCell(r, c, ch, attribute);
+      if (few && changedCells.size() < kDirectCells)
+        changedCells.push_back({r, c, ch, attribute});
+      else
+        few = false;
     }
     std::memcpy(shown, now, rowBytes);
     changed = true;
@@ -179,6 +232,8 @@ void draw() {
   // stands while its shape shows it (the Bbs and Vt sets).
   std::optional<std::pair<int, int>> cursor = Console::fieldCursor();
   if (!cursor) cursor = Video::shownCursor();
+  // The cursor stays where curses left it, unless it moves or shows.
+  if (few && !changedCells.empty() && cursor == drawnCursor && drawDirectly()) return;
   if (cursor != drawnCursor || (cursor && changed)) {
     leaveok(stdscr, cursor ? FALSE : TRUE);
     if (cursor) move(cursor->first - 1, cursor->second - 1);
@@ -246,6 +301,7 @@ std::string start(int inputFd, int outputFd) {
   else
     colours = ColourDepth::Eight;
   setUpColours();
+  DirectCells::setUp();
   erase();
   drawnValid = false;
   tooSmall = false;

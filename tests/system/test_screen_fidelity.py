@@ -89,6 +89,53 @@ class ScreenFidelity(unittest.TestCase):
         shown = wait_for_cells(s, lambda shown: shown[1:] == expected[1:], timeout=30)
         self.assertEqual(differences(shown, expected), [])
 
+    def test_a_few_cells_drawn_past_curses_look_as_curses_draws_them_and_stay_known(self):
+        places = [(b"5;10", b"1;33;44", "X"), (b"7;20", b"5;31;42", "Q"), (b"9;79", b"0;36", "Z")]
+
+        def cell(place, look, ch):
+            return b"\x1b[" + place + b"H\x1b[" + look + b"m" + ch.encode() + b"\x1b[0m"
+
+        def page(session):
+            return session.tmux("capture-pane", "-p", "-e", "-N", "-t", "t").split("\n")[1:25]
+
+        # A cell or two at a time: drawn straight to the terminal between a
+        # cursor save and restore.
+        a = self.session(record=True)
+        a.to_terminal()
+        a.send(b"\x1b[2J" + END)
+        a.wait_for("end of the bytes")
+        for place, look, ch in places:
+            a.send(cell(place, look, ch))
+            row = int(place.split(b";")[0])
+            a.wait_for(lambda shown, row=row, ch=ch: ch in shown.split("\n")[row - 1])
+        self.assertIn(b"\x1b7", a.output())
+
+        # The same screen from a terminal whose entry cannot save the
+        # cursor, which curses alone draws.
+        folder = tempfile.mkdtemp(prefix="orvane-terminfo-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        source = os.path.join(folder, "entry")
+        with open(source, "w") as f:
+            f.write("orvane-nosave|tmux without a cursor save,\n\tsc@, rc@, use=tmux-256color,\n")
+        subprocess.run(["tic", "-x", "-o", folder, source], check=True, capture_output=True)
+        b = self.session(term="orvane-nosave", env={"TERMINFO": folder})
+        b.to_terminal()
+        b.send(b"\x1b[2J" + END + b"".join(cell(*p) for p in places))
+        b.wait_for(lambda shown: "Z" in shown.split("\n")[8])
+        self.assertEqual(page(a), page(b))
+
+        # Curses knows those cells. A cell curses drew, then one drawn past
+        # it in its place, then the first again among many changes (which
+        # curses draws): the first is what the screen shows.
+        many = b"\x1b[20;1H" + b"-" * 60
+        a.send(b"\x1b[14;40HA" + many)
+        a.wait_for(lambda shown: "A" in shown.split("\n")[13])
+        a.send(b"\x1b[14;40HW")
+        a.wait_for(lambda shown: "W" in shown.split("\n")[13])
+        a.send(b"\x1b[14;40HA" + many.replace(b"-", b"="))
+        rows = a.wait_for(lambda shown: "=" * 60 in shown).split("\n")
+        self.assertEqual(rows[13].strip(), "A")
+
 
 if __name__ == "__main__":
     unittest.main()
