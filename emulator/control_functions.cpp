@@ -81,6 +81,15 @@ void executeControl(uint8_t code) {
   }
 }
 
+void selectRendition(Params& p) {
+  p.finish();
+  if (p.count == 0) {
+    applyRendition(0);
+    return;
+  }
+  for (int i = 0; i < p.count; ++i) applyRendition(p.slots[i]);
+}
+
 void dispatchCsi(uint8_t final, Params& p) {
   Screen& s = theScreen;
   switch (final) {
@@ -117,12 +126,7 @@ void dispatchCsi(uint8_t final, Params& p) {
       eraseToEndOfLine();
       break;
     case 'm':  // SGR -- graphic rendition
-      p.finish();
-      if (p.count == 0) {
-        p.slots[0] = 0;
-        p.count = 1;
-      }
-      for (int i = 0; i < p.count; ++i) applyRendition(p.slots[i]);
+      selectRendition(p);
       break;
     case 'n':  // DSR -- device status report, whatever the parameter
       reportCursor();

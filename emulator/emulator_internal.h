@@ -79,6 +79,8 @@ void resetParser();
 void executeControl(uint8_t code);
 // A final byte of ESC [ that the emulator acts on.
 void dispatchCsi(uint8_t final, Params& params);
+// ESC [ ... m: the rendition codes read, or 0 when none was.
+void selectRendition(Params& params);
 
 // The tune of a music sequence: begun at ESC [ M F, ended by character 14
 // (played if music is on) or dropped.

@@ -191,7 +191,7 @@ void putChar(int16_t code) {
       return;
     } else if (byte == 'm') {
       parser.state = State::Ground;
-      dispatchCsi(byte, parser.params);
+      selectRendition(parser.params);
       return;
     }
   } else if (parser.state == State::Escape && byte == '[' && parser.pcColourChanges) {
