@@ -297,9 +297,10 @@ TEST(SerialLine, ALineThatStopsTakingTimesOutAndLaterTakesBytesAgain) {
 
 TEST(SerialLine, AFullBufferHoldsTheRestBackWithNothingLost) {
   Pty pty;
-  SerialLine::open("com1:2400,N,8,1");  // 512-byte buffer
+  SerialLine::open("com1:2400,N,8,1");
+  // Well beyond what the buffer holds (the 512 bytes named, staged in 64 KB).
   std::string data;
-  for (int i = 0; i < 3000; ++i) data += static_cast<char>('a' + i % 26);
+  for (int i = 0; i < 200000; ++i) data += static_cast<char>('a' + i % 26);
   std::thread writer([&] { pty.send(data); });
   std::this_thread::sleep_for(200ms);
   // Nothing was read yet: the buffer is full and no overflow is recorded.
