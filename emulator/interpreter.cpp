@@ -16,10 +16,9 @@ namespace {
 
 struct Parser {
   const Table* rows = &kFaithfulRows;
-  // The profile's text above ESC is its CP437 glyph, and its colour changes
-  // read as the PC's: those bytes need no look at the table.
-  bool glyphsAboveEscape = true;
-  bool pcColourChanges = true;
+  // The Vt set; the others show the text above ESC as CP437 glyphs and read
+  // colour changes as the PC did, so those bytes need no look at the table.
+  bool vt = false;
   State state = State::Ground;
   Params params{};
   size_t stringLength = 0;
@@ -158,6 +157,58 @@ void perform(Action action, uint8_t code) {
   }
 }
 
+// The byte as the profile's table reads it.
+void readByTable(uint8_t byte) {
+  const Transition t = (*parser.rows)[static_cast<size_t>(parser.state)][byte];
+  parser.state = t.next;
+  perform(t.action, byte);
+}
+
+// The Vt set's text and colour changes past the table, as putChar takes the
+// PC sets'.
+void putVtChar(uint8_t byte) {
+  if (parser.state == State::Ground) {
+    if (byte > kEscape && byte < 0x7F) {
+      vt::printAscii(byte);
+      return;
+    }
+    if (byte >= 0x80) {
+      parser.state = State::Utf8Tail;
+      if (!vt::utf8Lead(byte)) parser.state = State::Ground;
+      return;
+    }
+    if (byte == kEscape) {
+      parser.state = State::Escape;
+      return;
+    }
+  } else if (parser.state == State::VtSequence) {
+    if (byte >= '0' && byte <= '9') {
+      vt::csiDigit(byte);
+      return;
+    }
+    if (byte == ';') {
+      vt::csiSeparator();
+      return;
+    }
+    if (byte == 'm') {
+      parser.state = State::Ground;
+      vt::csiDispatch(byte);
+      return;
+    }
+  } else if (parser.state == State::Escape && byte == '[') {
+    parser.state = State::VtSequence;
+    vt::csiEnter();
+    return;
+  } else if (parser.state == State::Utf8Tail && (byte < 0x80 || byte > 0xBF)) {
+    // CP437 art read as UTF-8 breaks a character at nearly every byte.
+    parser.state = State::Ground;
+    vt::utf8Break();
+    putVtChar(byte);
+    return;
+  }
+  readByTable(byte);
+}
+
 }  // namespace
 
 void resetParser() { parser.state = State::Ground; }
@@ -167,23 +218,22 @@ void resetParser() { parser.state = State::Ground; }
 void putChar(int16_t code) {
   using namespace detail;
   const auto byte = static_cast<uint8_t>(code);
+  if (parser.vt) {
+    putVtChar(byte);
+    return;
+  }
   // Text and colour changes are nearly all of what ANSI art holds. These
   // paths set no state the table would not, and only a constant one.
   if (parser.state == State::Ground) {
     if (byte > kEscape) {
-      if (parser.glyphsAboveEscape) {
-        printChar(byte);
-        return;
-      }
-      if (byte < 0x7F) {
-        vt::printAscii(byte);
-        return;
-      }
-    } else if (byte == kEscape && parser.pcColourChanges) {
+      printChar(byte);
+      return;
+    }
+    if (byte == kEscape) {
       parser.state = State::Escape;
       return;
     }
-  } else if (parser.state == State::ControlSequence && parser.pcColourChanges) {
+  } else if (parser.state == State::ControlSequence) {
     if (byte >= '0' && byte <= '9') {
       if (parser.params.takeDigit(byte)) return;
     } else if (byte == ';') {
@@ -194,18 +244,12 @@ void putChar(int16_t code) {
       selectRendition(parser.params);
       return;
     }
-  } else if (parser.state == State::Escape && byte == '[' && parser.pcColourChanges) {
+  } else if (parser.state == State::Escape && byte == '[') {
     parser.state = State::ControlSequence;
     parser.params.reset();
     return;
-  } else if (parser.state == State::VtSequence && byte >= '0' && byte <= '9' &&
-             parser.rows == &kVtRows) {
-    vt::csiDigit(byte);  // the Vt profile's digit row, without the look-up
-    return;
   }
-  const Transition t = (*parser.rows)[static_cast<size_t>(parser.state)][byte];
-  parser.state = t.next;
-  perform(t.action, byte);
+  readByTable(byte);
 }
 
 void putStringChar(uint8_t ch) {
@@ -243,8 +287,7 @@ void setSequenceSet(SequenceSet set) {
       parser.rows = &kVtRows;
       break;
   }
-  parser.glyphsAboveEscape = set != SequenceSet::Vt;
-  parser.pcColourChanges = set != SequenceSet::Vt;
+  parser.vt = set == SequenceSet::Vt;
   const bool pc = set == SequenceSet::Faithful || set == SequenceSet::Quiet;
   vt::setReportsFromWindow(!pc);
   // The video's blink switch and cursor are the Bbs and Vt sets' (the cursor

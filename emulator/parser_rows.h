@@ -135,6 +135,29 @@ constexpr bool readsColourChanges(const Table& table) {
          is(State::ControlSequence, 'm', Action::CsiDispatch, State::Ground);
 }
 
+// The Vt profile's colour changes and the first bytes of its UTF-8 text,
+// read as below, likewise.
+constexpr bool readsVtColourChanges(const Table& table) {
+  auto is = [&](State state, size_t byte, Action action, State next) {
+    const Transition t = table[static_cast<size_t>(state)][byte];
+    return t.action == action && t.next == next;
+  };
+  for (size_t byte = 0x80; byte <= 0xFF; ++byte)
+    if (!is(State::Ground, byte, Action::Utf8Lead, State::Utf8Tail)) return false;
+  for (size_t byte = 0; byte <= 0xFF; ++byte) {
+    const bool tail = byte >= 0x80 && byte <= 0xBF;
+    if (!is(State::Utf8Tail, byte, tail ? Action::Utf8Continue : Action::Utf8Break,
+            tail ? State::Utf8Tail : State::Ground))
+      return false;
+  }
+  for (size_t digit = '0'; digit <= '9'; ++digit)
+    if (!is(State::VtSequence, digit, Action::VtDigit, State::VtSequence)) return false;
+  return is(State::Ground, kEscape, Action::None, State::Escape) &&
+         is(State::Escape, '[', Action::VtCsiEnter, State::VtSequence) &&
+         is(State::VtSequence, ';', Action::VtSeparator, State::VtSequence) &&
+         is(State::VtSequence, 'm', Action::VtCsiDispatch, State::Ground);
+}
+
 // Rows every profile shares.
 
 // The text: the controls act, ESC begins a sequence, every other byte (0 to

@@ -76,6 +76,7 @@ constexpr StateRows kStates[] = {
 };
 
 constexpr Table kTable = buildTable(kStates);
+static_assert(readsVtColourChanges(kTable));
 
 }  // namespace
 

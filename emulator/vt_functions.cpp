@@ -426,7 +426,12 @@ void applyRenditions() {
         p.background = static_cast<uint8_t>(colour & 7);
       continue;
     }
-    if (code == 0) {
+    // The colours first: they are most of what hosts send.
+    if (code >= 30 && code <= 37) {
+      if (!mono) p.foreground = scr().colourMap[code - 30];
+    } else if (code >= 40 && code <= 47) {
+      if (!mono) p.background = scr().colourMap[code - 40];
+    } else if (code == 0) {
       p = Pen{};
     } else if (code == 1) {
       p.bold = true;
@@ -442,12 +447,8 @@ void applyRenditions() {
       p.reverse = false;
     } else if (mono) {
       // The monochrome adapter has no colours.
-    } else if (code >= 30 && code <= 37) {
-      p.foreground = scr().colourMap[code - 30];
     } else if (code == 39) {
       p.foreground = 7;
-    } else if (code >= 40 && code <= 47) {
-      p.background = scr().colourMap[code - 40];
     } else if (code == 49) {
       p.background = 0;
     } else if (code >= 90 && code <= 97) {
