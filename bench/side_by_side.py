@@ -349,32 +349,27 @@ def key_latency(orvane):
     return keys_to_line(t, t.opened_by_key)
 
 
+def key_to_line(t, key):
+    """Milliseconds from `key` written to the terminal of `t` until it is on
+    its line, or None when it never comes."""
+    t0 = time.perf_counter()
+    os.write(t.terminal, key)
+    while True:
+        ready, _, _ = select.select([t.line], [], [], 1)
+        if not ready:
+            return None
+        try:
+            if key in os.read(t.line, 4096):
+                return (time.perf_counter() - t0) * 1000
+        except OSError:
+            return None
+
+
 def keys_to_line(t, opened):
     """The median time from a key written to the terminal of `t` to its
     byte on the line, once `opened` says the program has opened it; `t` is
     closed afterwards."""
-    delays = []
-    try:
-        if not opened():
-            return None
-        for i in range(200):
-            key = bytes([ord("a") + i % 26])
-            t.screen_output(0.01)
-            t0 = time.perf_counter()
-            os.write(t.terminal, key)
-            while True:
-                ready, _, _ = select.select([t.line], [], [], 1)
-                if not ready:
-                    break
-                try:
-                    if key in os.read(t.line, 4096):
-                        delays.append((time.perf_counter() - t0) * 1000)
-                        break
-                except OSError:
-                    break
-    finally:
-        t.close()
-    return statistics.median(delays) if delays else None
+    return keys_to_line_in_turns([("one", t, opened)])["one"]
 
 
 def keys_to_line_in_turns(programs, rounds=200):
@@ -387,19 +382,10 @@ def keys_to_line_in_turns(programs, rounds=200):
         for i in range(rounds):
             key = bytes([ord("a") + i % 26])
             for label, t in ready:
-                t.screen_output(0.005)
-                t0 = time.perf_counter()
-                os.write(t.terminal, key)
-                while True:
-                    got, _, _ = select.select([t.line], [], [], 1)
-                    if not got:
-                        break
-                    try:
-                        if key in os.read(t.line, 4096):
-                            delays[label].append((time.perf_counter() - t0) * 1000)
-                            break
-                    except OSError:
-                        break
+                t.screen_output(0.01)
+                delay = key_to_line(t, key)
+                if delay is not None:
+                    delays[label].append(delay)
     finally:
         for _, t, _ in programs:
             t.close()
