@@ -84,7 +84,8 @@ void LibsshServer::run() {
   ssh_set_log_level(SSH_LOG_PACKET);
   // A connection that speaks no ssh (a test beside this one calling a port
   // it took for free, which this server was then given) is let go, and the
-  // next one awaited.
+  // next one awaited. A caller that said it speaks ssh and left during the
+  // key exchange (one that gave up at its host question) is the one call.
   for (;;) {
     ssh_session session = ssh_new();
     const bool accepted = ssh_bind_accept(bind_, session) == SSH_OK;
@@ -94,9 +95,10 @@ void LibsshServer::run() {
       ssh_free(session);
       break;
     }
+    const bool spokeSsh = accepted && ssh_get_clientbanner(session) != nullptr;
     ssh_disconnect(session);
     ssh_free(session);
-    if (!accepted || stopping_) break;
+    if (!accepted || stopping_ || spokeSsh) break;
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
