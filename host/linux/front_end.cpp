@@ -100,13 +100,23 @@ cchar_t wideCell(uint8_t ch, const CellStyle& style) {
   return cell;
 }
 
-void drawCell(int row, int column, uint8_t ch, uint8_t attribute) {
+// The cell as drawn, for a drawing that may go past curses.
+struct ChangedCell {
+  int row, column;
+  CellStyle style;
+  char32_t glyph;
+  cchar_t cell;
+};
+
+// `kept`, when given and the terminal is UTF-8, is told the cell as drawn.
+void drawCell(int row, int column, uint8_t ch, uint8_t attribute, ChangedCell* kept = nullptr) {
   const CellStyle style = styleOf(attribute);
   const attr_t a = attributesOf(style);
   if (style.invisible) ch = ' ';
   if (unicode) {
     const cchar_t cell = wideCell(ch, style);
     mvadd_wch(row, column, &cell);
+    if (kept) *kept = {row, column, style, glyphOf(ch, style), cell};
   } else {
     mvaddch(row, column,
             static_cast<chtype>(static_cast<unsigned char>(asciiGlyph(ch))) | a |
@@ -137,10 +147,6 @@ void showTooSmall() {
 }
 
 // The cells a drawing changed, for a drawing of a few.
-struct ChangedCell {
-  int row, column;
-  uint8_t ch, attribute;
-};
 std::vector<ChangedCell> changedCells;
 // More than a status line's clock: curses draws them.
 constexpr size_t kDirectCells = 40;
@@ -151,19 +157,15 @@ constexpr size_t kDirectCells = 40;
 bool drawDirectly() {
   std::string glyph;
   for (const ChangedCell& c : changedCells) {
-    const CellStyle style = styleOf(c.attribute);
     glyph.clear();
-    appendUtf8(glyph, glyphOf(c.ch, style));
-    if (!DirectCells::add(c.row, c.column, style, glyph)) {
+    appendUtf8(glyph, c.glyph);
+    if (!DirectCells::add(c.row, c.column, c.style, glyph)) {
       DirectCells::take();
       return false;
     }
   }
   writeAll(fileno(output), DirectCells::take());
-  for (const ChangedCell& c : changedCells) {
-    const cchar_t cell = wideCell(c.ch, styleOf(c.attribute));
-    mvwadd_wchnstr(curscr, c.row, c.column, &cell, 1);
-  }
+  for (const ChangedCell& c : changedCells) mvwadd_wchnstr(curscr, c.row, c.column, &c.cell, 1);
   return true;
 }
 
@@ -219,11 +221,8 @@ void draw() {
     for (int c = 0; c < columns; ++c) {
       const uint8_t ch = now[c * 2], attribute = now[c * 2 + 1];
       if (!all && ch == shown[c * 2] && attribute == shown[c * 2 + 1]) continue;
-      drawCell(r, c, ch, attribute);
-      if (few && changedCells.size() < kDirectCells)
-        changedCells.push_back({r, c, ch, attribute});
-      else
-        few = false;
+      few = few && changedCells.size() < kDirectCells;
+      drawCell(r, c, ch, attribute, few ? &changedCells.emplace_back() : nullptr);
     }
     std::memcpy(shown, now, rowBytes);
     changed = true;

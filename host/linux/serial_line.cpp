@@ -410,16 +410,22 @@ bool dataWaiting() {
   return vanished() && !l.vanishRaised;
 }
 
+// The next waiting byte out of the buffer, the reader told of the room.
+bool popWaiting(uint8_t& byte) {
+  if (!buffer.pop(byte)) return false;
+  taken = true;
+  LineReader::roomMade();
+  return true;
+}
+
 Text read(int count) {
   Line& l = openLine();
   if (int error = buffer.takeError()) raiseHostError(error);
   Text out;
   while (static_cast<int>(out.size()) < count) {
     uint8_t byte;
-    if (buffer.pop(byte)) {
+    if (popWaiting(byte)) {
       out += static_cast<char>(byte);
-      taken = true;
-      LineReader::roomMade();
       continue;
     }
     if (vanished()) {
@@ -434,10 +440,7 @@ Text read(int count) {
 bool take(uint8_t& byte) {
   openLine();
   if (int error = buffer.takeError()) raiseHostError(error);
-  if (!buffer.pop(byte)) return false;
-  taken = true;
-  LineReader::roomMade();
-  return true;
+  return popWaiting(byte);
 }
 
 void send(const Text& text, bool lineEnd) {
