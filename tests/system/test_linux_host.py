@@ -28,8 +28,9 @@ class LinuxHost(unittest.TestCase):
                     self.assertEqual(s.pane("alternate_on"), "0")
                     s.type("echo made-by-$((6*7)) > shell-was-here")
                     s.keys("Enter")
+                    # The shell makes the file before echo writes to it.
                     end = time.time() + 5
-                    while s.file("shell-was-here") is None and time.time() < end:
+                    while s.file("shell-was-here") != "made-by-42\n" and time.time() < end:
                         time.sleep(0.02)
                     self.assertEqual(s.file("shell-was-here"), "made-by-42\n")
                     s.type(word)
